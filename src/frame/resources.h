@@ -1,0 +1,32 @@
+#pragma once
+// Sprite slots, sound-effect handles and the music handle.
+#include <cstdint>
+#include <vector>
+
+#include "kit/graphics.h"
+
+class CFontSprite2D;
+
+struct cSpriteSlot {
+    CTexture* texture = nullptr;
+    CSprite2D* sprite = nullptr;
+};
+
+extern std::vector<cSpriteSlot> spriteSlotTable;  // 90 slots
+extern std::vector<CFontSprite2D*> fontTable;      // entry 0 is the game font
+extern uint32_t seHandleTable[58];
+extern uint32_t bgmHandle;
+extern int currentBgmId;
+extern int mainCamera;
+
+void initResourceTables();
+void loadSprite(int slot, const char* name, int vertexBudget);
+void releaseSprite(int slot);
+void drawSprite(int slot, const RectF& src, const RectF& dst, float z, uint32_t argb);
+void drawSpriteRotated(int slot, const RectF& src, const RectF& dst, float z, int angle, float offX, float offY,
+                       uint32_t argb);
+void playBgm(int id);
+void applySeVolume();
+void loadCommonResources();
+void releaseCommonResources();  // the release at exit
+void drawText(const char* text, int x, int y, float z);

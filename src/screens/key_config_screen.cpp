@@ -1,0 +1,3 @@
+#include "screens/key_config_screen.h"
+
+void cKeyConfigScreen::update() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+struct cKeyConfigScreen {
+    static void update();
+};

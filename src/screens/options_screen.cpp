@@ -1,0 +1,3 @@
+#include "screens/options_screen.h"
+
+void cOptionsScreen::update() {}

@@ -1,0 +1,5 @@
+#include "screens/records_screen.h"
+
+int cRecordsScreen::frames = 0;
+
+void cRecordsScreen::draw() {}

@@ -1,0 +1,6 @@
+#pragma once
+
+struct cRecordsScreen {
+    static int frames;
+    static void draw();
+};

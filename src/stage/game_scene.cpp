@@ -1,0 +1,3 @@
+#include "stage/game_scene.h"
+
+void cGameScene::update() {}

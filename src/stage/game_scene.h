@@ -1,0 +1,6 @@
+#pragma once
+// The in-game scene.
+
+struct cGameScene {
+    static void update();
+};

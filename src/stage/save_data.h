@@ -1,0 +1,41 @@
+#pragma once
+// The progress and settings record, with the slot and global save files.
+#include <cstdint>
+
+struct cSaveData {
+    static uint8_t textureFilter;
+    static int saveCount;
+    static int slot;
+    static int seVolume;
+    static int bgmVolume;
+    static uint8_t toolOwned[12];
+    static uint8_t extraToolOwned[12];
+    static int returnItemCount;
+    static int healItemCount;
+    static int switchState[3];
+    static int ufoFlagCount;
+    static uint8_t ufoTaken[40];
+    static uint8_t keyTaken[60];
+    static uint8_t doorOpened[60];
+    static int keyCount[5];
+    static uint8_t energyUpTaken[20];
+    static int slotWorld[3];
+    static int slotMap[3];
+    static int storyProgress;
+    static int playFrames;
+    static int playSeconds;
+    static int globalReserve;
+    static int achievements[10];
+    static uint8_t worldChanged;
+    static uint8_t eventFlags[10];
+
+    static void loadSlot();
+    static void saveSlot();
+    static void loadGlobal();
+    static void saveGlobal();
+    static void readSlotHeaders();
+    static void eraseSlot(int slot);
+    static void resetToNewGame();
+    static void saveAtEnding();
+    static void saveAfterExtraBoss();
+};

@@ -1,0 +1,3 @@
+#include "story/vexa.h"
+
+int cVexa::rewardStage = 0;

@@ -1,0 +1,6 @@
+#pragma once
+// The UFO collector.
+
+struct cVexa {
+    static int rewardStage;
+};

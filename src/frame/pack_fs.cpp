@@ -1,9 +1,28 @@
 #include "frame/pack_fs.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 // Placeholder until the pack file system lands.
 bool PackFileSystem::Initialize() { return true; }
 void PackFileSystem::RegisterPack(int, const char*, const char*) {}
-bool PackFileSystem::LoadFile(const char*, uint8_t**, uint32_t*) { return false; }
+// Until the archives land: the plain file in the current folder.
+bool PackFileSystem::LoadFile(const char* name, uint8_t** buffer, uint32_t* size) {
+    FILE* f = std::fopen(name, "rb");
+    if (!f) return false;
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
+    std::fclose(f);
+    if (buffer) {
+        *buffer = new uint8_t[data.size() ? data.size() : 1];
+        std::copy(data.begin(), data.end(), *buffer);
+    }
+    if (size) *size = static_cast<uint32_t>(data.size());
+    return true;
+}
 cFileHandle* PackFileSystem::Open(const char*, bool) { return nullptr; }
 uint32_t PackFileSystem::Read(cFileHandle*, uint32_t, void*) { return 0; }
 bool PackFileSystem::Seek(cFileHandle*, int64_t, int) { return false; }

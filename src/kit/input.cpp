@@ -11,3 +11,6 @@ bool LunaInput::GetPadState(int, PadState* out) {
     if (out) *out = PadState{};
     return false;
 }
+
+#include "kit/input_sdl.h"
+void LunaInput::HandleSdlEvent(const SDL_Event&) {}

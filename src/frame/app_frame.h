@@ -23,6 +23,10 @@ void AddPrimitives(uint32_t n);
 void AddPrimitives3D(uint32_t n);
 const char* GetTitle();
 const char* GetProgramFolder();
+const char* GetLogFile();  // "name.ext", empty for none
+bool IsActive();
+// Frequency, previous-frame and second stamps from the counter now (Start does this).
+void ResetFrameClock();
 
 bool Start();
 void Stop();

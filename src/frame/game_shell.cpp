@@ -1,10 +1,29 @@
 #include "frame/game_shell.h"
 
 #include "frame/app_frame.h"
+#include "frame/pack_fs.h"
+#include "frame/resources.h"
+#include "kit/graphics.h"
+#include "kit/sound.h"
+#include "screens/key_config_screen.h"
+#include "screens/options_screen.h"
+#include "screens/records_screen.h"
+#include "screens/title_screen.h"
+#include "screens/world_select_screen.h"
+#include "stage/game_scene.h"
+#include "stage/save_data.h"
 
 int currentScene = 0;
 int gameFrameRate = 60;
 int presentInterval = 1;
+
+const char* const kGameCaption = "深森探検　もすかーと！ ver1.10";
+
+namespace {
+constexpr int kPlaySecondsCap = 3599999;
+constexpr uint32_t kClearColour = 0xFF5A5A78u;
+CSurface* depthSurface = nullptr;
+}  // namespace
 
 void setGameSpeed(int frameRate, int interval) {
     gameFrameRate = frameRate;
@@ -12,6 +31,93 @@ void setGameSpeed(int frameRate, int interval) {
     AppFrame::SetTargetFps(static_cast<uint32_t>(frameRate));
 }
 
-// Placeholder shell until the main loop lands.
-bool gameInit() { return true; }
-void gameMain(int, char**) {}
+bool gameInit() {
+    AppFrame::SetTitle(kGameCaption);
+    AppFrame::SetScreenSize(640, 480, true);
+    setGameSpeed(60, 1);
+    AppFrame::ShowStatsInCaption();
+    AppFrame::KeepCursorVisible();
+    AppFrame::SetLogFile("system_log", "html");
+    PackFileSystem::RegisterPack(0, "data2", "data2.bin");
+    PackFileSystem::RegisterPack(1, "data", "data.bin");
+    AppFrame::SetServiceFlags(3);  // input and sound
+    initResourceTables();
+    LunaSound::SetSlotCount(128);
+    return true;
+}
+
+void advancePlayTime() {
+    if (cSaveData::playSeconds >= kPlaySecondsCap) return;
+    if (++cSaveData::playFrames >= 60) {
+        ++cSaveData::playSeconds;
+        cSaveData::playFrames = 0;
+    }
+}
+
+bool presentThisFrame() { return presentInterval < 2 || cSaveData::playFrames % presentInterval == 0; }
+
+void runScene() {
+    switch (currentScene) {
+        case 0:
+            cTitleScreen::update();
+            break;
+        case 1:
+            cOptionsScreen::update();
+            break;
+        case 2:
+            cKeyConfigScreen::update();
+            break;
+        case 3:
+            if (cRecordsScreen::frames <= 100) ++cRecordsScreen::frames;
+            // From its second frame ITEM or JUMP returns to the title: read once the key map lands.
+            cRecordsScreen::draw();
+            break;
+        case 4:
+            cWorldSelectScreen::update();
+            break;
+        case 6:
+            cGameScene::update();
+            break;
+        default:
+            break;
+    }
+}
+
+bool runMainLoopFrame() {
+    Luna3D::Clear(3, kClearColour, 1.0f, 0);
+    advancePlayTime();
+    LunaCamera::ResetTransform(mainCamera);
+    LunaCamera::LookAt(mainCamera, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, 0.0f);
+    LunaCamera::Update(mainCamera);
+    Luna3D::SelectCamera(mainCamera);
+    runScene();
+    if (!presentThisFrame()) return false;
+    Luna3D::Present();
+    return true;
+}
+
+void gameMain(int, char**) {
+    if (!AppFrame::Start()) return;
+    Luna3D::SetAlphaTest(true);
+    Luna3D::SetTextureFilter(false);
+    Luna3D::SetBlendMode(1);
+    Luna3D::SetDepthTest(true);
+    depthSurface = CSurface::CreateDepthStencil(640, 480, 1);
+    Luna3D::SetDepthStencil(depthSurface);
+    mainCamera = LunaCamera::Create();
+    LunaCamera::SetPerspective(mainCamera, 1.0471976f, 1.0f, 1000.0f, 1.3333334f);
+    Luna3D::SetRenderState(7, 1);   // depth test
+    Luna3D::SetRenderState(14, 1);  // depth write
+    Luna3D::SetRenderState(22, 3);  // cull mode
+    loadCommonResources();
+
+    while (AppFrame::WaitFrame(false)) runMainLoopFrame();
+
+    cSaveData::saveGlobal();
+    // object lists: released by the stage code's own exit hook
+    Luna3D::SetDepthStencil(nullptr);
+    CSurface::Release(depthSurface);
+    depthSurface = nullptr;
+    releaseCommonResources();
+    LunaCamera::Release(mainCamera);
+}

@@ -34,6 +34,8 @@ void SetBlendMode(int mode);
 int GetBlendMode();
 void SetDepthStencil(CSurface* surface);
 void SelectCamera(int camera);
+// Triangles drawn since the last call (for the frame's statistics).
+uint32_t TakePrimitiveCount();
 }  // namespace Luna3D
 
 class CTexture {

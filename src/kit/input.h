@@ -17,4 +17,7 @@ void PollPads();
 bool IsKeyDown(int code);
 bool NextKeyPress(int* code);
 bool GetPadState(int pad, PadState* out);
+// Test hooks: scripted key and pad states.
+void ScriptKey(int dikCode, bool down);
+void ScriptPad(int pad, const PadState* state);
 }  // namespace LunaInput

@@ -1,0 +1,55 @@
+#pragma once
+// Test and benchmark hooks of the platform layer: headless graphics, a stepped clock, the frame
+// read back as an image, a record of the quads drawn, scripted keys and pads. No SDL types here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/graphics.h"
+
+struct PadState;
+
+namespace KitTest {
+
+// Offscreen video driver, software renderer, a hidden width by height window and the device,
+// without the application frame. Shutdown releases them again.
+bool InitHeadless(int width = 640, int height = 480);
+void Shutdown();
+
+// Stepped clock: the counter runs at `frequency` ticks a second, advances by `ticksPerRead` on
+// every read (so a spin loop ends) and by the slept time on every sleep, which returns at once.
+void UseSteppedClock(int64_t frequency, int64_t ticksPerRead);
+void UseRealClock();
+void AdvanceClock(int64_t ticks);
+int64_t SteppedNow();
+// Every sleep asked for while the clock is stepped, in milliseconds.
+const std::vector<uint32_t>& Sleeps();
+void ClearSleeps();
+
+// The frame as drawn so far (queued quads are rendered first), one 0xAARRGGBB word a pixel.
+bool ReadBackFrame(std::vector<uint32_t>& argb, int& width, int& height);
+bool SaveFramePng(const char* path);
+bool SavePng(const char* path, const std::vector<uint32_t>& argb, int width, int height);
+
+// The quads the batches took, when recording is on.
+struct QuadRecord {
+    const CSprite2D* batch = nullptr;
+    std::string texture;  // texture name, empty for none
+    RectF src, dst;
+    float z = 0;
+    uint32_t argb = 0;
+    bool rotated = false;
+    int angle = 0;
+    float offX = 0, offY = 0;
+    int blendMode = 1;  // at DrawBatch time (drawn records only)
+};
+void RecordQuads(bool on);
+const std::vector<QuadRecord>& QueuedQuads();  // every quad DrawRect/DrawRectRotated accepted
+const std::vector<QuadRecord>& DrawnQuads();   // every quad DrawBatch sent to the screen
+void ClearQuadRecords();
+
+// Scripted devices: forwarded to the input service.
+void ScriptKey(int dikCode, bool down);
+void ScriptPad(int pad, const PadState* state);
+
+}  // namespace KitTest

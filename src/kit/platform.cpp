@@ -1,0 +1,295 @@
+#include "kit/platform.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kit/headless.h"
+#include "kit/input_sdl.h"
+#include "kit/sdl_internal.h"
+
+namespace {
+SDL_Window* window = nullptr;
+bool videoUp = false;
+bool fullscreen = false;
+int windowWidth = 640, windowHeight = 480;
+std::string caption;
+int lockFd = -1;
+std::string bannerText;
+
+// Stepped clock for tests.
+bool stepped = false;
+int64_t steppedNow = 0;
+int64_t steppedFrequency = 1000000;
+int64_t steppedTicksPerRead = 1;
+std::vector<uint32_t> sleepLog;
+}  // namespace
+
+bool KitPlatform::InitVideo() {
+    if (videoUp) return true;
+    // The platform layer's own signal handling: SDL turns SIGINT and SIGTERM into a quit event.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        return false;
+    }
+    videoUp = true;
+    return true;
+}
+
+void KitPlatform::ShutdownVideo() {
+    DestroyMainWindow();
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoUp = false;
+}
+
+bool KitPlatform::IsHeadless() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    if (!d) d = std::getenv("SDL_VIDEODRIVER");
+    if (!d) return false;
+    return SDL_strcasecmp(d, "offscreen") == 0 || SDL_strcasecmp(d, "dummy") == 0;
+}
+
+const char* KitPlatform::Banner() {
+    if (bannerText.empty()) {
+        SDL_version v;
+        SDL_GetVersion(&v);
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "mosscart kit on SDL %d.%d.%d", v.major, v.minor, v.patch);
+        bannerText = buf;
+    }
+    return bannerText.c_str();
+}
+
+SDL_Window* KitPlatform::SdlWindow() { return window; }
+
+bool KitPlatform::CreateMainWindow(const char* captionSjis, int width, int height, bool windowed) {
+    if (!InitVideo()) return false;
+    DestroyMainWindow();
+    caption = captionSjis ? captionSjis : "";
+    windowWidth = width;
+    windowHeight = height;
+    std::string title = SjisToUtf8(caption.c_str());
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        return false;
+    }
+    fullscreen = !windowed;
+    return true;
+}
+
+void KitPlatform::DestroyMainWindow() {
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+}
+
+bool KitPlatform::HasWindow() { return window != nullptr; }
+
+void KitPlatform::SetCaption(const char* captionSjis) {
+    caption = captionSjis ? captionSjis : "";
+    if (window) SDL_SetWindowTitle(window, SjisToUtf8(caption.c_str()).c_str());
+}
+
+const std::string& KitPlatform::Caption() { return caption; }
+
+void KitPlatform::ApplyWindowMode(bool windowed) {
+    fullscreen = !windowed;
+    if (!window) return;
+    if (windowed) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowWidth, windowHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+bool KitPlatform::IsFullscreen() { return fullscreen; }
+
+bool KitPlatform::PollMessage(Message* out) {
+    if (!videoUp) return false;
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    LunaInput::HandleSdlEvent(e);
+    Message m = Message::None;
+    switch (e.type) {
+        case SDL_QUIT:
+            m = Message::Quit;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: m = Message::Close; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: m = Message::Activate; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: m = Message::Deactivate; break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if ((e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    m = Message::ToggleFullscreen;
+                else if (e.key.keysym.sym == SDLK_F4)
+                    m = Message::AltF4;
+            }
+            break;
+        default:
+            break;
+    }
+    if (out) *out = m;
+    return true;
+}
+
+void KitPlatform::PostQuit() {
+    if (!videoUp) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+bool KitPlatform::AcquireInstanceLock(const char* captionSjis) {
+    ReleaseInstanceLock();
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!dir || !*dir) dir = "/tmp";
+    std::string name = SjisToUtf8(captionSjis ? captionSjis : "");
+    for (char& c : name)
+        if (c == '/') c = '_';
+    std::string path = std::string(dir) + "/" + name + ".lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    lockFd = fd;
+    return true;
+}
+
+void KitPlatform::ReleaseInstanceLock() {
+    if (lockFd >= 0) {
+        ::flock(lockFd, LOCK_UN);
+        ::close(lockFd);
+    }
+    lockFd = -1;
+}
+
+void KitPlatform::ShowMessageBox(const char* captionSjis, const char* textSjis) {
+    std::string cap = SjisToUtf8(captionSjis ? captionSjis : "");
+    std::string text = SjisToUtf8(textSjis ? textSjis : "");
+    std::fprintf(stderr, "%s: %s\n", cap.c_str(), text.c_str());
+    std::fflush(stderr);
+    // Without a display there is nobody to click the box away.
+    if (IsHeadless() || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, cap.c_str(), text.c_str(), window);
+}
+
+std::string KitPlatform::ProgramFolder() {
+    std::vector<char> buf(PATH_MAX + 1, 0);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), PATH_MAX);
+    if (n <= 0) return ".";
+    std::string path(buf.data(), static_cast<size_t>(n));
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool KitPlatform::SetCurrentFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+
+void KitPlatform::PinThreadToFirstProcessor() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(0, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+std::string KitPlatform::SjisToUtf8(const char* sjis) {
+    std::string out;
+    if (!sjis) return out;
+    size_t len = std::strlen(sjis);
+    if (len == 0) return out;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return sjis;
+    std::vector<char> dst(len * 4 + 16);
+    char* in = const_cast<char*>(sjis);
+    size_t inLeft = len;
+    char* o = dst.data();
+    size_t outLeft = dst.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) break;
+            // A byte that does not convert: replace it and go on.
+            ++in;
+            --inLeft;
+            if (outLeft == 0) break;
+            *o++ = '?';
+            --outLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    out.assign(dst.data(), static_cast<size_t>(o - dst.data()));
+    return out;
+}
+
+// ---- clock ----
+
+bool KitClockInternal::Stepped() { return stepped; }
+
+int64_t KitClock::Counter() {
+    if (stepped) {
+        int64_t now = steppedNow;
+        steppedNow += steppedTicksPerRead;
+        return now;
+    }
+    return static_cast<int64_t>(SDL_GetPerformanceCounter());
+}
+
+int64_t KitClock::Frequency() {
+    if (stepped) return steppedFrequency;
+    return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+}
+
+void KitClock::SleepMs(uint32_t ms) {
+    if (stepped) {
+        sleepLog.push_back(ms);
+        steppedNow += static_cast<int64_t>(ms) * steppedFrequency / 1000;
+        return;
+    }
+    if (ms == 0) {
+        sched_yield();
+        return;
+    }
+    SDL_Delay(ms);
+}
+
+void KitTest::UseSteppedClock(int64_t frequency, int64_t ticksPerRead) {
+    stepped = true;
+    steppedFrequency = frequency > 0 ? frequency : 1;
+    steppedTicksPerRead = ticksPerRead;
+    steppedNow = 0;
+    sleepLog.clear();
+}
+
+void KitTest::UseRealClock() { stepped = false; }
+
+void KitTest::AdvanceClock(int64_t ticks) { steppedNow += ticks; }
+
+int64_t KitTest::SteppedNow() { return steppedNow; }
+
+const std::vector<uint32_t>& KitTest::Sleeps() { return sleepLog; }
+
+void KitTest::ClearSleeps() { sleepLog.clear(); }

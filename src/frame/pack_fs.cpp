@@ -1,50 +1,522 @@
 #include "frame/pack_fs.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
-// Placeholder until the pack file system lands.
-bool PackFileSystem::Initialize() { return true; }
-void PackFileSystem::RegisterPack(int, const char*, const char*) {}
-// Until the archives land: the plain file in the current folder.
-bool PackFileSystem::LoadFile(const char* name, uint8_t** buffer, uint32_t* size) {
-    FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
-    std::fclose(f);
-    if (buffer) {
-        *buffer = new uint8_t[data.size() ? data.size() : 1];
-        std::copy(data.begin(), data.end(), *buffer);
+#include "frame/app_frame.h"
+#include "frame/html_log.h"
+#include "frame/lzss.h"
+
+struct cFileHandle {
+    FILE* file = nullptr;
+    bool archive = false;
+    uint32_t start = 0;
+    uint32_t size = 0;
+    uint64_t position = 0;  // absolute, in [start, start + size]
+    struct timespec accessTime {};
+    struct timespec writeTime {};
+    std::string physicalName;
+};
+
+namespace {
+
+constexpr uint32_t kPackMagic = 0x4B434150;  // "PACK"
+constexpr size_t kEntryBytes = 80;
+
+struct cPackSlot {
+    std::string folder;       // with backslashes and a trailing backslash; empty when unregistered
+    std::string archiveFile;  // as registered, with backslashes
+    std::string archivePath;  // where it was found on disk
+    FILE* archive = nullptr;
+    uint64_t archiveSize = 0;
+    std::vector<cPackEntry> entries;
+};
+
+std::recursive_mutex fsLock;
+cPackSlot slots[PackFileSystem::kSlotCount];
+
+uint32_t readLe32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+std::string withBackslashes(const char* text) {
+    std::string out;
+    if (!text) return out;
+    for (const char* p = text; *p; ++p) {
+        if (ShiftJis::IsLeadByte(uint8_t(*p)) && p[1] != 0) {
+            out.push_back(*p++);
+            out.push_back(*p);
+        } else {
+            out.push_back(*p == '/' ? '\\' : *p);
+        }
     }
-    if (size) *size = static_cast<uint32_t>(data.size());
+    return out;
+}
+
+// The case-folded form used to compare names on disk: as the archive key folds them.
+std::string folded(const char* name) {
+    std::string n = PackPath::Normalize(name);
+    return n;
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (ShiftJis::IsLeadByte(uint8_t(c)) && i + 1 < path.size()) {
+            cur.push_back(c);
+            cur.push_back(path[++i]);
+        } else if (c == '/' || c == '\\') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+bool isKind(const std::string& path, bool wantFile) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return wantFile ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+void closeSlot(cPackSlot& s) {
+    if (s.archive) std::fclose(s.archive);
+    s.archive = nullptr;
+    s.archiveSize = 0;
+    s.archivePath.clear();
+    s.entries.clear();
+    s.entries.shrink_to_fit();
+}
+
+// Opens an archive and reads its table; leaves the slot without an archive on any fault.
+void openArchive(cPackSlot& s) {
+    if (s.archiveFile.empty()) return;
+    std::string path;
+    if (!PackPath::FindLooseFile(s.archiveFile, &path)) return;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    struct stat st;
+    uint8_t head[8];
+    if (::fstat(fileno(f), &st) != 0 || std::fread(head, 1, 8, f) != 8 || readLe32(head) != kPackMagic) {
+        std::fclose(f);
+        return;
+    }
+    const uint64_t fileSize = uint64_t(st.st_size);
+    const uint32_t count = readLe32(head + 4);
+    if (uint64_t(count) * kEntryBytes > fileSize - 8) {  // fewer entry bytes than the count says
+        std::fclose(f);
+        return;
+    }
+    std::vector<uint8_t> raw(size_t(count) * kEntryBytes);
+    if (!raw.empty() && std::fread(raw.data(), 1, raw.size(), f) != raw.size()) {
+        std::fclose(f);
+        return;
+    }
+    std::vector<cPackEntry> entries(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* e = raw.data() + size_t(i) * kEntryBytes;
+        entries[i] = {readLe32(e + 64), readLe32(e + 68), readLe32(e + 72), readLe32(e + 76)};
+        // The lookup halves the table by key: an unsorted table would lose entries at random.
+        if (i > 0 && entries[i].key < entries[i - 1].key) {
+            std::fclose(f);
+            return;
+        }
+    }
+    s.archive = f;
+    s.archiveSize = fileSize;
+    s.archivePath = path;
+    s.entries = std::move(entries);
+}
+
+bool entryInFile(const cPackSlot& s, const cPackEntry& e) {
+    return uint64_t(e.offset) + uint64_t(e.size) <= s.archiveSize;
+}
+
+const cPackEntry* findInSlot(const cPackSlot& s, const char* name) {
+    if (!s.archive) return nullptr;
+    return PackFileSystem::FindEntry(s.entries.data(), uint32_t(s.entries.size()), PackPath::Key(name));
+}
+
+// Reads a loose file whole. False when it cannot be opened or read.
+bool readLoose(const std::string& path, std::vector<uint8_t>* data) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    struct stat st;
+    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > 0xFFFFFFFFull) {
+        std::fclose(f);
+        return false;
+    }
+    data->resize(size_t(st.st_size));
+    const bool ok = data->empty() || std::fread(data->data(), 1, data->size(), f) == data->size();
+    std::fclose(f);
+    return ok;
+}
+
+uint8_t* toBuffer(const uint8_t* data, size_t size) {
+    uint8_t* b = new uint8_t[size ? size : 1]();
+    if (size) std::memcpy(b, data, size);
+    return b;
+}
+
+// One place a name can be found: a loose path or an archive entry.
+struct Found {
+    bool archive = false;
+    std::string loosePath;  // the file on disk
+    int slot = -1;
+    const cPackEntry* entry = nullptr;
+};
+
+// Walks the search order: each slot's loose folder, then its archive, then the plain name.
+// visit returns true to stop the search there.
+template <typename Visit>
+bool search(const char* name, Visit visit) {
+    bool plainMissing = false;  // the plain name was already looked for in this search
+    for (int i = 0; i < PackFileSystem::kSlotCount; ++i) {
+        const cPackSlot& s = slots[i];
+        if (!(s.folder.empty() && plainMissing)) {
+            AppFrame::EnterProgramFolder();
+            Found f;
+            if (PackPath::FindLooseFile(s.folder + name, &f.loosePath)) {
+                if (visit(f)) return true;
+            } else if (s.folder.empty()) {
+                plainMissing = true;
+            }
+        }
+        if (const cPackEntry* e = findInSlot(s, name)) {
+            Found f;
+            f.archive = true;
+            f.slot = i;
+            f.entry = e;
+            if (visit(f)) return true;
+        }
+    }
+    if (plainMissing) return false;
+    AppFrame::EnterProgramFolder();
+    Found f;
+    if (PackPath::FindLooseFile(name, &f.loosePath)) return visit(f);
+    return false;
+}
+
+void logDecodeFailure() {
+    HtmlLog::Write(" {");
+    HtmlLog::LineBreak();
+    HtmlLog::WriteError("　　ファイルのデコードに失敗");
+    HtmlLog::LineBreak();
+    HtmlLog::Write("} ");
+}
+
+}  // namespace
+
+// ---- names ----
+
+std::string PackPath::Normalize(const char* name) {
+    std::string out;
+    if (!name) return out;
+    for (const char* p = name; *p; ++p) {
+        const uint8_t c = uint8_t(*p);
+        if (ShiftJis::IsLeadByte(c)) {
+            out.push_back(char(c));
+            if (p[1] == 0) break;  // a lone lead byte at the end: nothing follows it
+            out.push_back(*++p);
+        } else if (c >= 'a' && c <= 'z') {
+            out.push_back(char(c - 'a' + 'A'));
+        } else if (c == '/') {
+            out.push_back('\\');
+        } else {
+            out.push_back(char(c));
+        }
+    }
+    return out;
+}
+
+uint32_t PackPath::Key(const char* name) {
+    const std::string n = Normalize(name);
+    return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(n.data()), uInt(n.size())));
+}
+
+namespace {
+// Resolves parts[i..] below dir. Each part tries its exact spelling first, then the names on disk
+// that match it in another case, in name order; a folder that leads nowhere is backed out of, so
+// "img" and "IMG" side by side both get looked into.
+bool resolveFrom(const std::string& dir, const std::vector<std::string>& parts, size_t i, std::string* out) {
+    if (i == parts.size()) {
+        *out = dir;
+        return true;
+    }
+    const bool last = i + 1 == parts.size();
+    const std::string& part = parts[i];
+    const std::string exact = join(dir, part);
+    if (part == "." || part == "..") return resolveFrom(exact, parts, i + 1, out);
+    if (isKind(exact, last) && resolveFrom(exact, parts, i + 1, out)) return true;
+
+    const std::string want = folded(part.c_str());
+    std::vector<std::string> others;
+    if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+        while (dirent* de = ::readdir(d)) {
+            const char* n = de->d_name;
+            if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0 || part == n) continue;
+            if (folded(n) == want) others.emplace_back(n);
+        }
+        ::closedir(d);
+    }
+    std::sort(others.begin(), others.end());
+    for (const std::string& n : others) {
+        const std::string p = join(dir, n);
+        if (isKind(p, last) && resolveFrom(p, parts, i + 1, out)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool PackPath::FindLooseFile(const std::string& path, std::string* realPath) {
+    const std::vector<std::string> parts = splitPath(path);
+    if (parts.empty()) return false;
+    const bool absolute = path[0] == '/' || path[0] == '\\';
+    std::string found;
+    if (!resolveFrom(absolute ? "/" : "", parts, 0, &found)) return false;
+    if (realPath) *realPath = found;
     return true;
 }
-cFileHandle* PackFileSystem::Open(const char*, bool) { return nullptr; }
-uint32_t PackFileSystem::Read(cFileHandle*, uint32_t, void*) { return 0; }
-bool PackFileSystem::Seek(cFileHandle*, int64_t, int) { return false; }
-uint32_t PackFileSystem::GetSize(const cFileHandle*) { return 0; }
-uint32_t PackFileSystem::GetStart(const cFileHandle*) { return 0; }
-bool PackFileSystem::IsArchiveEntry(const cFileHandle*) { return false; }
-const char* PackFileSystem::GetPhysicalName(const cFileHandle*) { return ""; }
-void PackFileSystem::Close(cFileHandle*) {}
-bool PackFileSystem::ResolvePath(std::string*, const char*) { return false; }
-bool PackFileSystem::ExistsInPack(const char*) { return false; }
-void PackFileSystem::Shutdown() {}
+
+// ---- the file system ----
+
+bool PackFileSystem::Initialize() {
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    for (cPackSlot& s : slots) {
+        closeSlot(s);
+        s.folder.clear();
+        s.archiveFile.clear();
+    }
+    return true;
+}
+
+void PackFileSystem::RegisterPack(int slot, const char* folder, const char* archiveFile) {
+    if (slot < 0 || slot >= kSlotCount) return;
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    cPackSlot& s = slots[slot];
+    s.folder = withBackslashes(folder);
+    if (!s.folder.empty() && s.folder.back() != '\\') s.folder.push_back('\\');
+    s.archiveFile = withBackslashes(archiveFile);
+    closeSlot(s);
+    AppFrame::EnterProgramFolder();
+    openArchive(s);
+}
+
+const cPackEntry* PackFileSystem::FindEntry(const cPackEntry* table, uint32_t count, uint32_t key) {
+    if (count == 0 || !table) return nullptr;
+    if (key < table[0].key || key > table[count - 1].key) return nullptr;
+    uint32_t lo = 0, hi = count - 1;
+    while (hi - lo >= 5) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        if (key == table[mid].key) return &table[mid];
+        if (key < table[mid].key)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    for (uint32_t i = lo; i <= hi; ++i)
+        if (table[i].key == key) return &table[i];
+    return nullptr;
+}
+
+bool PackFileSystem::DecodeIfCompressed(uint8_t** buffer, uint32_t* size) {
+    if (!buffer || !size || !*buffer) return false;
+    if (*size < 4 || std::memcmp(*buffer, "LZSS", 4) != 0) return true;
+    const int64_t decoded = Lzss::GetDecodedSize(*buffer, *size);
+    uint8_t* out = nullptr;
+    bool ok = decoded >= 0 && decoded <= int64_t(Lzss::kMaxDecodedSize) &&
+              Lzss::SizePlausible(uint32_t(decoded), *size);
+    if (ok) {
+        out = new uint8_t[decoded ? size_t(decoded) : 1]();
+        ok = Lzss::Decode(*buffer, *size, out, size_t(decoded));
+    }
+    delete[] *buffer;
+    *buffer = nullptr;
+    if (!ok) {
+        delete[] out;
+        *size = 0;
+        logDecodeFailure();
+        return false;
+    }
+    *buffer = out;
+    *size = uint32_t(decoded);
+    return true;
+}
+
+bool PackFileSystem::LoadFile(const char* name, uint8_t** buffer, uint32_t* size) {
+    if (!name) return false;
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    bool result = false;
+    search(name, [&](const Found& f) {
+        std::vector<uint8_t> data;
+        if (f.archive) {
+            const cPackSlot& s = slots[f.slot];
+            if (!entryInFile(s, *f.entry)) return (result = false, true);  // the load fails
+            if (!buffer) {
+                if (size) *size = f.entry->size;
+                return (result = true, true);
+            }
+            data.resize(f.entry->size);
+            if (fseeko(s.archive, off_t(f.entry->offset), SEEK_SET) != 0 ||
+                (!data.empty() && std::fread(data.data(), 1, data.size(), s.archive) != data.size()))
+                return (result = false, true);
+        } else {
+            if (!buffer) {
+                struct stat st;
+                if (size && ::stat(f.loosePath.c_str(), &st) == 0) *size = uint32_t(st.st_size);
+                return (result = true, true);
+            }
+            if (!readLoose(f.loosePath, &data)) return false;  // could not be opened: look on
+        }
+        uint8_t* b = toBuffer(data.data(), data.size());
+        uint32_t n = uint32_t(data.size());
+        result = DecodeIfCompressed(&b, &n);
+        *buffer = b;
+        if (size) *size = n;
+        return true;
+    });
+    return result;
+}
+
+cFileHandle* PackFileSystem::Open(const char* name, bool readOnly) {
+    if (!name) return nullptr;
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    cFileHandle* handle = nullptr;
+    const char* mode = readOnly ? "rb" : "r+b";
+    search(name, [&](const Found& f) {
+        const std::string path = f.archive ? slots[f.slot].archivePath : f.loosePath;
+        if (f.archive && !entryInFile(slots[f.slot], *f.entry)) return true;  // damaged entry: fails
+        FILE* file = std::fopen(path.c_str(), mode);
+        if (!file) return false;
+        struct stat st;
+        if (::fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) ||
+            (!f.archive && uint64_t(st.st_size) > 0xFFFFFFFFull)) {
+            std::fclose(file);
+            return false;
+        }
+        auto* h = new cFileHandle;
+        h->file = file;
+        h->archive = f.archive;
+        h->start = f.archive ? f.entry->offset : 0;
+        h->size = f.archive ? f.entry->size : uint32_t(st.st_size);
+        h->position = h->start;
+        h->accessTime = st.st_atim;
+        h->writeTime = st.st_mtim;
+        h->physicalName = path;
+        if (fseeko(file, off_t(h->start), SEEK_SET) != 0) {
+            std::fclose(file);
+            delete h;
+            return true;
+        }
+        handle = h;
+        return true;
+    });
+    return handle;
+}
+
+uint32_t PackFileSystem::Read(cFileHandle* h, uint32_t count, void* out) {
+    if (!h || !out || count == 0) return 0;
+    const uint64_t end = uint64_t(h->start) + h->size;
+    const uint64_t left = h->position < end ? end - h->position : 0;
+    const size_t want = size_t(std::min<uint64_t>(count, left));
+    if (want == 0) return 0;
+    const size_t got = std::fread(out, 1, want, h->file);
+    h->position += got;
+    return uint32_t(got);
+}
+
+bool PackFileSystem::Seek(cFileHandle* h, int64_t offset, int origin) {
+    if (!h) return false;
+    int64_t base;
+    switch (origin) {
+        case 0: base = int64_t(h->position); break;
+        case 1: base = int64_t(h->start); break;
+        case 2: base = int64_t(h->start) + int64_t(h->size); break;
+        default: return false;
+    }
+    const int64_t lo = int64_t(h->start);
+    const int64_t hi = lo + int64_t(h->size);
+    if (offset < lo - base || offset > hi - base) return false;  // outside [start, start + size]
+    const int64_t target = base + offset;
+    if (fseeko(h->file, off_t(target), SEEK_SET) != 0) return false;
+    h->position = uint64_t(target);
+    return true;
+}
+
+uint32_t PackFileSystem::GetSize(const cFileHandle* h) { return h ? h->size : 0; }
+uint32_t PackFileSystem::GetStart(const cFileHandle* h) { return h ? h->start : 0; }
+bool PackFileSystem::IsArchiveEntry(const cFileHandle* h) { return h && h->archive; }
+const char* PackFileSystem::GetPhysicalName(const cFileHandle* h) { return h ? h->physicalName.c_str() : ""; }
+
+void PackFileSystem::Close(cFileHandle* h) {
+    if (!h) return;
+    // Reading leaves the file's times as they were (best effort: not every file is ours to touch).
+    const struct timespec times[2] = {h->accessTime, h->writeTime};
+    (void)::futimens(fileno(h->file), times);
+    std::fclose(h->file);
+    delete h;
+}
+
+bool PackFileSystem::ResolvePath(std::string* outPath, const char* name) {
+    if (!name) return false;
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    return search(name, [&](const Found& f) {
+        if (outPath) *outPath = f.archive ? std::string(name) : f.loosePath;
+        return true;
+    });
+}
+
+bool PackFileSystem::ExistsInPack(const char* name) {
+    if (!name) return false;
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    for (const cPackSlot& s : slots)
+        if (findInSlot(s, name)) return true;
+    return false;
+}
+
+void PackFileSystem::Shutdown() {
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    for (cPackSlot& s : slots) closeSlot(s);
+}
+
+// ---- Shift_JIS ----
 
 bool ShiftJis::IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFE); }
+
 int ShiftJis::ReadChar(const char* text, uint32_t* code) {
-    const auto* p = reinterpret_cast<const uint8_t*>(text);
-    if (IsLeadByte(p[0]) && p[1] != 0) {
-        *code = p[0] * 256u + p[1];
-        return 2;
+    uint32_t c = 0;
+    int used = 1;
+    if (text) {
+        const auto* p = reinterpret_cast<const uint8_t*>(text);
+        if (IsLeadByte(p[0]) && p[1] != 0) {
+            c = p[0] * 256u + p[1];
+            used = 2;
+        } else {
+            c = p[0];
+        }
     }
-    *code = p[0];
-    return 1;
+    if (code) *code = c;
+    return used;
 }
+
 uint32_t ShiftJis::FirstCharCode(const char* text) {
     uint32_t c = 0;
     ReadChar(text, &c);

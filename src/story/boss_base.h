@@ -1,0 +1,51 @@
+#pragma once
+// The base of the bosses. The current boss is held by currentBoss, in no object list.
+#include <cstdint>
+
+class cBossBase {
+public:
+    cBossBase() = default;
+    virtual ~cBossBase() = default;
+
+    // The ten operations, in slot order.
+    virtual void setPosition(int* px, int* py);  // 0
+    virtual void clearPhase();                   // 1
+    virtual void update();                       // 2: after the player's position commit
+    virtual void interact();                     // 3: before the player's position commit
+    virtual void collideSolids();                // 4
+    virtual void draw();                         // 5: every frame while a boss is active
+    virtual void reserve6();                     // 6
+    virtual void drawCutIn();                    // 7: the battle-start cut-in
+    virtual void reserve8();                     // 8
+    virtual void reserve9(int a, int b, int c);  // 9
+
+    int32_t timer = 0;
+    int32_t animCounter = 0;
+    int32_t cutInTimer = 0;
+    int32_t pointerAngle = 0;
+    int32_t aimAngle = 0;
+    int32_t counter = 0;
+    int32_t state = 0;
+    int32_t prevState = 0;
+    int32_t pose = 0;
+    int32_t prevPose = 0;
+    int32_t phase = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float cutInX = 640.0f;
+    int32_t contactRadius = 30;
+    int32_t halfWidth = 30;
+    int32_t halfHeight = 30;
+    uint8_t defeated = 0;
+    uint8_t onGround = 0;
+    uint8_t bonusKept = 0;
+    float boxTop = 0.0f;
+    float boxLeft = 0.0f;
+    float boxRight = 0.0f;
+    float boxBottom = 0.0f;
+    float vx = 0.0f;
+    float vy = 0.0f;
+};
+
+// The boss of the current map (or the last boss created); null before the first boss.
+extern cBossBase* currentBoss;

@@ -1,0 +1,7 @@
+// Stand-in boss until its fight lands: the common record, base operations.
+#include "stage/factory_makers.h"
+#include "story/boss_base.h"
+
+class Boss04 final : public cBossBase {};
+
+cBossBase* create_Boss04() { return new Boss04(); }

@@ -1,0 +1,249 @@
+// The stand-in data set: complete, in the right formats, the same on every run, and
+// never written over data it did not write itself.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGenerator = fs::path(MOSSCART_BINARY_DIR) / "tools" / "standin" / "mosscart_standin";
+
+// A fresh, empty folder for one test.
+fs::path scratch(const std::string& name) {
+    fs::path p = fs::path(MOSSCART_BINARY_DIR) / "standin_test_out" / name;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+int runGenerator(const fs::path& out) {
+    std::string cmd = "\"" + kGenerator.string() + "\" \"" + out.string() + "\" > /dev/null";
+    return std::system(cmd.c_str());
+}
+
+std::vector<uint8_t> readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+uint64_t hashOf(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 0x100000001B3ull;
+    return h;
+}
+
+// Hash of every file under root, by relative path.
+std::map<std::string, uint64_t> treeHashes(const fs::path& root) {
+    std::map<std::string, uint64_t> hashes;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file()) hashes[fs::relative(e.path(), root).generic_string()] = hashOf(readAll(e.path()));
+    return hashes;
+}
+
+// Where the game would find a resource: the loose folders, in its search order.
+fs::path findLoose(const fs::path& root, const std::string& name) {
+    for (const char* folder : {"data2", "data"}) {
+        fs::path p = root / folder / name;
+        if (fs::exists(p)) return p;
+    }
+    return {};
+}
+
+// The resources the game loads by name: sprite sheets, sound effects, music.
+const char* const kGameResources[] = {
+    "img/system/title.png", "img/system/config.png", "img/BG/BG_01.png", "img/BG/BG_02.png", "img/BG/BG_03.png",
+    "img/BG/BG_04.png", "img/BG/BG_04_sky_back.png", "img/BG/BG_05.png", "img/BG/BG_front.png",
+    "img/BG/BG_02_front.png", "img/BG/BG_03_front.png", "img/BG/BG_04_front.png", "img/BG/BG_04_sky_front.png",
+    "img/BG/BG_05_front.png", "img/mapchip.png", "img/enemy.png", "img/commonobj.png", "img/kobbel.png",
+    "img/kobbelitem.png", "img/system/main.png", "img/system/worldselect.png", "img/system/vimmel.png",
+    "img/system/itemselect.png", "img/fronteffect.png", "img/addeffect.png", "img/system/mapname01.png",
+    "img/system/mapname02.png", "img/system/mapname03.png", "img/system/mapname04.png",
+    "img/system/mapname05.png", "img/lutessa.png", "img/moppa.png", "img/zefaquilla.png", "img/kalvra.png",
+    "img/gonda.png", "img/particle.png", "img/boss/cutin01.png", "img/talk/st_kobbel.png",
+    "img/talk/st_vimmel.png", "img/talk/st_moppa.png", "img/talk/st_zefa.png", "img/talk/st_kalvra.png",
+    "img/talk/st_gonda.png", "img/talk/st_lutessa.png", "img/talk/st_quilla.png", "img/system/exending.png",
+    "img/talk/mwindow.png", "img/system/mapview.png", "img/system/mapview2.png", "img/kalvhrabullet.png",
+    "img/gondabullet.png", "img/system/staffroll.png", "img/system/baldrogonda.png", "img/system/ED.png",
+    "img/system/enakai.png",
+    "SE/jump.wav", "SE/playerdamage.wav", "SE/save.wav", "SE/kinoko.wav", "SE/bane.wav", "SE/switch.wav",
+    "SE/keyget.wav", "SE/floorbrake.wav", "SE/itemfocus.wav", "SE/itemwindow.wav", "SE/menu.wav",
+    "SE/menufocus.wav", "SE/dooropen.wav", "SE/rockbrake.wav", "SE/itemget.wav", "SE/drill.wav",
+    "SE/sibireshot.wav", "SE/nobiruarm.wav", "SE/jet.wav", "SE/bakudan.wav", "SE/noronoro.wav",
+    "SE/itembuy.wav", "SE/floorbrake_first.wav", "SE/blockopen.wav", "SE/jijiku.wav", "SE/chakuti.wav",
+    "SE/headhit.wav", "SE/sacrifise.wav", "SE/windswitch.wwav", "SE/switch_count.wav", "SE/switch_count2.wav",
+    "SE/bom_set.wav", "SE/switch_counton.wav", "SE/wind.wav", "SE/camera.wav", "SE/jizou.wav", "SE/lifeup.wav",
+    "SE/enemysibire.wav", "SE/hdash.wav", "SE/hdashhit.wav", "SE/moppahammer.wav", "SE/worlddecide.wav",
+    "SE/kalvohit.wav", "SE/kalvobrake.wav", "SE/caution.wav", "SE/fire.wav", "SE/kalvodash.wav",
+    "SE/kalvrayougan.wav", "SE/kalvradamage.wav", "SE/staffbrake.wav", "SE/chibijump.wav",
+    "SE/chibicharge.wav", "SE/chibimove.wav", "SE/chibiroll.wav", "SE/chibidefeat.wav",
+    "SE/enemyshot_short.wav", "SE/Boss_death01.wav", "BGM/gameover.ogg",
+    "BGM/w1.ogg", "BGM/w2.ogg", "BGM/w3.ogg", "BGM/w4.ogg", "BGM/w5.ogg", "BGM/wselect.ogg", "BGM/title.ogg",
+    "BGM/boss01.ogg", "BGM/boss04.ogg", "BGM/boss04_2.ogg", "BGM/boss05.ogg", "BGM/enkai.ogg",
+};
+
+struct Rgba {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+bool decodePng(const fs::path& p, Rgba* out) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, p.string().c_str())) return false;
+    img.format = PNG_FORMAT_RGBA;
+    out->w = static_cast<int>(img.width);
+    out->h = static_cast<int>(img.height);
+    out->px.resize(PNG_IMAGE_SIZE(img));
+    return png_image_finish_read(&img, nullptr, out->px.data(), 0, nullptr) != 0;
+}
+
+// Each test runs in its own process, so each writes its own copy of the set.
+class StandinSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = scratch(std::string("set_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_EQ(runGenerator(root), 0);
+    }
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(StandinSet, HoldsEveryResourceTheGameLoads) {
+    for (const char* name : kGameResources) EXPECT_FALSE(findLoose(root, name).empty()) << name;
+}
+
+TEST_F(StandinSet, FilesHaveTheirFormat) {
+    struct Case {
+        const char* ext;
+        std::string magic;
+    };
+    const Case cases[] = {{".png", "\x89PNG\r\n\x1a\n"}, {".wav", "RIFF"}, {".wwav", "RIFF"}, {".ogg", "OggS"}};
+    for (const char* name : kGameResources) {
+        fs::path p = findLoose(root, name);
+        if (p.empty()) continue;
+        std::vector<uint8_t> bytes = readAll(p);
+        for (const Case& c : cases) {
+            if (p.extension() != c.ext) continue;
+            ASSERT_GE(bytes.size(), c.magic.size()) << name;
+            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + c.magic.size()), c.magic) << name;
+        }
+    }
+}
+
+TEST_F(StandinSet, EffectsAreShortQuietDistinctMonoTones) {
+    std::map<uint64_t, std::string> seen;
+    for (const char* name : kGameResources) {
+        std::string n = name;
+        if (n.find(".wav") == std::string::npos && n.find(".wwav") == std::string::npos) continue;
+        std::vector<uint8_t> b = readAll(findLoose(root, name));
+        ASSERT_GE(b.size(), 44u) << name;
+        auto u16 = [&](size_t o) { return b[o] | (b[o + 1] << 8); };
+        auto u32 = [&](size_t o) { return static_cast<uint32_t>(u16(o) | (u16(o + 2) << 16)); };
+        EXPECT_EQ(u16(20), 1) << name;         // PCM
+        EXPECT_EQ(u16(22), 1) << name;         // mono
+        EXPECT_EQ(u32(24), 22050u) << name;    // sample rate
+        EXPECT_EQ(u16(34), 16) << name;        // bits
+        uint32_t data = u32(40);
+        ASSERT_EQ(data + 44, b.size()) << name;
+        EXPECT_LE(data / 2, 22050u) << name;  // at most a second
+        int peak = 0;
+        for (size_t o = 44; o + 1 < b.size(); o += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(u16(o))));
+        EXPECT_GT(peak, 0) << name;
+        EXPECT_LT(peak, 32767 / 4) << name;  // quiet
+        auto [it, fresh] = seen.emplace(hashOf(std::vector<uint8_t>(b.begin() + 44, b.end())), n);
+        EXPECT_TRUE(fresh) << name << " sounds like " << it->second;
+    }
+}
+
+TEST_F(StandinSet, FullScreenCellsOfTheFrontEffectSheetAreFlat) {
+    struct Case {
+        int x, y;
+        uint8_t r, g, b;
+    };
+    const Case cases[] = {{0, 0, 0, 0, 0}, {40, 0, 255, 255, 255}};
+    Rgba img;
+    ASSERT_TRUE(decodePng(findLoose(root, "img/fronteffect.png"), &img));
+    for (const Case& c : cases)
+        for (int y = c.y; y < c.y + 40; ++y)
+            for (int x = c.x; x < c.x + 40; ++x) {
+                const uint8_t* p = img.at(x, y);
+                ASSERT_TRUE(p[0] == c.r && p[1] == c.g && p[2] == c.b && p[3] == 255)
+                    << "cell (" << c.x << ", " << c.y << ") pixel " << x << ", " << y;
+            }
+}
+
+TEST_F(StandinSet, SpriteCellsHaveTransparentMarginsAndBackgroundsAreOpaque) {
+    Rgba sprites, layer;
+    ASSERT_TRUE(decodePng(findLoose(root, "img/enemy.png"), &sprites));
+    ASSERT_TRUE(decodePng(findLoose(root, "img/BG/BG_01.png"), &layer));
+    EXPECT_EQ(sprites.at(40, 40)[3], 0);    // a cell's corner
+    EXPECT_EQ(sprites.at(60, 45)[3], 255);  // inside it
+    for (int y = 0; y < layer.h; y += 7)
+        for (int x = 0; x < layer.w; x += 7) ASSERT_EQ(layer.at(x, y)[3], 255) << x << ", " << y;
+}
+
+TEST(StandinGenerator, TwoRunsWriteIdenticalFiles) {
+    fs::path a = scratch("run_a"), b = scratch("run_b");
+    ASSERT_EQ(runGenerator(a), 0);
+    ASSERT_EQ(runGenerator(b), 0);
+    auto ha = treeHashes(a), hb = treeHashes(b);
+    EXPECT_FALSE(ha.empty());
+    EXPECT_EQ(ha, hb);
+}
+
+TEST(StandinGenerator, RewritesItsOwnSetButLeavesOtherDataAlone) {
+    struct Case {
+        const char* what;
+        const char* file;       // written before the second run ("" for none)
+        bool secondRunWrites;   // whether the second run may replace the set
+    };
+    const Case cases[] = {
+        {"its own set, unchanged", "", true},
+        {"the game's own log in the map folder", "data/mapdata/log.txt", true},
+        {"a player's archive", "data2.bin", false},
+        {"a player's loose file", "data/img/extra.png", false},
+        {"a file of the set changed by hand", "data/img/enemy.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path out = scratch("rewrite");
+        ASSERT_EQ(runGenerator(out), 0);
+        if (*c.file) writeAll(out / c.file, "the player's own bytes");
+        fs::remove(out / "data/SE/bane.wav");  // shows whether the second run wrote
+        auto before = treeHashes(out);
+        ASSERT_EQ(runGenerator(out), 0);
+        EXPECT_EQ(fs::exists(out / "data/SE/bane.wav"), c.secondRunWrites);
+        if (*c.file) {
+            EXPECT_EQ(readAll(out / c.file).size(), std::string("the player's own bytes").size());
+        }
+        if (!c.secondRunWrites) {
+            EXPECT_EQ(treeHashes(out), before);
+        }
+    }
+}
+
+TEST(StandinGenerator, LeavesAFolderWithGameDataButNoRecordUntouched) {
+    fs::path out = scratch("foreign");
+    writeAll(out / "data.bin", "PACK and the rest of somebody's archive");
+    ASSERT_EQ(runGenerator(out), 0);
+    EXPECT_EQ(readAll(out / "data.bin").size(), std::string("PACK and the rest of somebody's archive").size());
+    EXPECT_FALSE(fs::exists(out / "data"));
+}

@@ -2,6 +2,7 @@
 // never written over data it did not write itself.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "frame/pack_fs.h"
 
 namespace fs = std::filesystem;
 
@@ -55,13 +58,35 @@ std::map<std::string, uint64_t> treeHashes(const fs::path& root) {
     return hashes;
 }
 
-// Where the game would find a resource: the loose folders, in its search order.
-fs::path findLoose(const fs::path& root, const std::string& name) {
-    for (const char* folder : {"data2", "data"}) {
-        fs::path p = root / folder / name;
-        if (fs::exists(p)) return p;
-    }
-    return {};
+// A resource as the game loads it whole (LZSS-packed files decoded); empty when missing.
+std::vector<uint8_t> load(const std::string& name) {
+    uint8_t* buf = nullptr;
+    uint32_t size = 0;
+    if (!PackFileSystem::LoadFile(name.c_str(), &buf, &size)) return {};
+    std::vector<uint8_t> bytes(buf, buf + size);
+    delete[] buf;
+    return bytes;
+}
+
+// A resource as the game streams it: the stored bytes.
+std::vector<uint8_t> stream(const std::string& name) {
+    cFileHandle* h = PackFileSystem::Open(name.c_str(), true);
+    if (!h) return {};
+    std::vector<uint8_t> bytes(PackFileSystem::GetSize(h));
+    bytes.resize(PackFileSystem::Read(h, static_cast<uint32_t>(bytes.size()), bytes.data()));
+    PackFileSystem::Close(h);
+    return bytes;
+}
+
+bool startsWith(const std::vector<uint8_t>& bytes, const std::string& prefix) {
+    return bytes.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), bytes.begin(),
+                      [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+}
+
+bool isSoundName(const std::string& n) {
+    return n.find(".wav") != std::string::npos || n.find(".wwav") != std::string::npos ||
+           n.find(".ogg") != std::string::npos;
 }
 
 // The resources the game loads by name: sprite sheets, sound effects, music.
@@ -102,11 +127,11 @@ struct Rgba {
     const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
-bool decodePng(const fs::path& p, Rgba* out) {
+bool decodePng(const std::vector<uint8_t>& bytes, Rgba* out) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, p.string().c_str())) return false;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
     img.format = PNG_FORMAT_RGBA;
     out->w = static_cast<int>(img.width);
     out->h = static_cast<int>(img.height);
@@ -114,37 +139,72 @@ bool decodePng(const fs::path& p, Rgba* out) {
     return png_image_finish_read(&img, nullptr, out->px.data(), 0, nullptr) != 0;
 }
 
-// Each test runs in its own process, so each writes its own copy of the set.
+// Each test runs in its own process, so each writes its own copy of the set and reads
+// it through the game's file system with the game's two slots.
 class StandinSet : public ::testing::Test {
 protected:
     void SetUp() override {
         root = scratch(std::string("set_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_EQ(runGenerator(root), 0);
+        ASSERT_EQ(chdir(root.c_str()), 0);
+        ASSERT_TRUE(PackFileSystem::Initialize());
+        PackFileSystem::RegisterPack(0, "data2", "data2.bin");
+        PackFileSystem::RegisterPack(1, "data", "data.bin");
+    }
+    void TearDown() override {
+        PackFileSystem::Shutdown();
+        EXPECT_EQ(chdir(MOSSCART_BINARY_DIR), 0);
     }
     fs::path root;
 };
 
 }  // namespace
 
-TEST_F(StandinSet, HoldsEveryResourceTheGameLoads) {
-    for (const char* name : kGameResources) EXPECT_FALSE(findLoose(root, name).empty()) << name;
-}
-
-TEST_F(StandinSet, FilesHaveTheirFormat) {
+TEST_F(StandinSet, HoldsEveryResourceTheGameLoadsInItsFormat) {
     struct Case {
         const char* ext;
         std::string magic;
     };
     const Case cases[] = {{".png", "\x89PNG\r\n\x1a\n"}, {".wav", "RIFF"}, {".wwav", "RIFF"}, {".ogg", "OggS"}};
     for (const char* name : kGameResources) {
-        fs::path p = findLoose(root, name);
-        if (p.empty()) continue;
-        std::vector<uint8_t> bytes = readAll(p);
+        // Sounds are streamed, so they must be stored as they are played.
+        std::vector<uint8_t> bytes = isSoundName(name) ? stream(name) : load(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        bool known = false;
         for (const Case& c : cases) {
-            if (p.extension() != c.ext) continue;
-            ASSERT_GE(bytes.size(), c.magic.size()) << name;
-            EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + c.magic.size()), c.magic) << name;
+            if (fs::path(name).extension() != c.ext) continue;
+            known = true;
+            EXPECT_TRUE(startsWith(bytes, c.magic)) << name;
         }
+        EXPECT_TRUE(known) << name;
+    }
+}
+
+TEST_F(StandinSet, UsesEveryStepOfTheSearchOrderAndPacksOnlyWholeFileLoads) {
+    struct Case {
+        const char* name;
+        const char* where;   // the file that must hold it
+        std::string stored;  // how its stored bytes begin
+    };
+    const Case cases[] = {
+        {"img/system/title.png", "data2/img/system/title.png", "LZSS"},
+        {"SE/jump.wav", "data2/SE/jump.wav", "RIFF"},
+        {"img/kobbel.png", "data2.bin", "LZSS"},
+        {"BGM/w1.ogg", "data2.bin", "OggS"},
+        {"img/mapchip.png", "data/img/mapchip.png", "\x89PNG"},
+        {"SE/menufocus.wav", "data/SE/menufocus.wav", "RIFF"},
+        {"img/enemy.png", "data.bin", "LZSS"},
+        {"SE/bane.wav", "data.bin", "RIFF"},
+        {"BGM/gameover.ogg", "data2.bin", "OggS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cFileHandle* h = PackFileSystem::Open(c.name, true);
+        ASSERT_NE(h, nullptr);
+        std::string physical = PackFileSystem::GetPhysicalName(h);
+        PackFileSystem::Close(h);
+        EXPECT_TRUE(fs::equivalent(fs::path(physical), root / c.where)) << physical;
+        EXPECT_TRUE(startsWith(stream(c.name), c.stored));
     }
 }
 
@@ -153,7 +213,7 @@ TEST_F(StandinSet, EffectsAreShortQuietDistinctMonoTones) {
     for (const char* name : kGameResources) {
         std::string n = name;
         if (n.find(".wav") == std::string::npos && n.find(".wwav") == std::string::npos) continue;
-        std::vector<uint8_t> b = readAll(findLoose(root, name));
+        std::vector<uint8_t> b = stream(name);
         ASSERT_GE(b.size(), 44u) << name;
         auto u16 = [&](size_t o) { return b[o] | (b[o + 1] << 8); };
         auto u32 = [&](size_t o) { return static_cast<uint32_t>(u16(o) | (u16(o + 2) << 16)); };
@@ -180,7 +240,7 @@ TEST_F(StandinSet, FullScreenCellsOfTheFrontEffectSheetAreFlat) {
     };
     const Case cases[] = {{0, 0, 0, 0, 0}, {40, 0, 255, 255, 255}};
     Rgba img;
-    ASSERT_TRUE(decodePng(findLoose(root, "img/fronteffect.png"), &img));
+    ASSERT_TRUE(decodePng(load("img/fronteffect.png"), &img));
     for (const Case& c : cases)
         for (int y = c.y; y < c.y + 40; ++y)
             for (int x = c.x; x < c.x + 40; ++x) {
@@ -192,8 +252,8 @@ TEST_F(StandinSet, FullScreenCellsOfTheFrontEffectSheetAreFlat) {
 
 TEST_F(StandinSet, SpriteCellsHaveTransparentMarginsAndBackgroundsAreOpaque) {
     Rgba sprites, layer;
-    ASSERT_TRUE(decodePng(findLoose(root, "img/enemy.png"), &sprites));
-    ASSERT_TRUE(decodePng(findLoose(root, "img/BG/BG_01.png"), &layer));
+    ASSERT_TRUE(decodePng(load("img/enemy.png"), &sprites));
+    ASSERT_TRUE(decodePng(load("img/BG/BG_01.png"), &layer));
     EXPECT_EQ(sprites.at(40, 40)[3], 0);    // a cell's corner
     EXPECT_EQ(sprites.at(60, 45)[3], 255);  // inside it
     for (int y = 0; y < layer.h; y += 7)
@@ -220,17 +280,17 @@ TEST(StandinGenerator, RewritesItsOwnSetButLeavesOtherDataAlone) {
         {"the game's own log in the map folder", "data/mapdata/log.txt", true},
         {"a player's archive", "data2.bin", false},
         {"a player's loose file", "data/img/extra.png", false},
-        {"a file of the set changed by hand", "data/img/enemy.png", false},
+        {"a file of the set changed by hand", "data/img/mapchip.png", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::path out = scratch("rewrite");
         ASSERT_EQ(runGenerator(out), 0);
         if (*c.file) writeAll(out / c.file, "the player's own bytes");
-        fs::remove(out / "data/SE/bane.wav");  // shows whether the second run wrote
+        fs::remove(out / "data/SE/menufocus.wav");  // shows whether the second run wrote
         auto before = treeHashes(out);
         ASSERT_EQ(runGenerator(out), 0);
-        EXPECT_EQ(fs::exists(out / "data/SE/bane.wav"), c.secondRunWrites);
+        EXPECT_EQ(fs::exists(out / "data/SE/menufocus.wav"), c.secondRunWrites);
         if (*c.file) {
             EXPECT_EQ(readAll(out / c.file).size(), std::string("the player's own bytes").size());
         }

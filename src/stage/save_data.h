@@ -19,6 +19,8 @@ struct cSaveData {
     static uint8_t doorOpened[60];
     static int keyCount[5];
     static uint8_t energyUpTaken[20];
+    // Summaries of the three slots for the file select, kept in the order slot 1, slot 2, slot 0:
+    // slot s is at slotWorld[slotSummaryIndex(s)].
     static int slotWorld[3];
     static int slotMap[3];
     static int storyProgress;
@@ -38,4 +40,6 @@ struct cSaveData {
     static void resetToNewGame();
     static void saveAtEnding();
     static void saveAfterExtraBoss();
+
+    static int slotSummaryIndex(int slot);  // -1 for a slot number outside 0..2
 };

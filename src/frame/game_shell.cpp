@@ -11,6 +11,7 @@
 #include "screens/title_screen.h"
 #include "screens/world_select_screen.h"
 #include "stage/game_scene.h"
+#include "stage/object_manager.h"
 #include "stage/save_data.h"
 
 int currentScene = 0;
@@ -114,7 +115,7 @@ void gameMain(int, char**) {
     while (AppFrame::WaitFrame(false)) runMainLoopFrame();
 
     cSaveData::saveGlobal();
-    // object lists: released by the stage code's own exit hook
+    cObjectManager::deleteAllAtExit();
     Luna3D::SetDepthStencil(nullptr);
     CSurface::Release(depthSurface);
     depthSurface = nullptr;

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/game_shell.h"
+#include "frame/resources.h"
+#include "kit/graphics.h"
+#include "kit/headless.h"
+#include "kit/input.h"
+#include "objects/enemy_base.h"
+#include "screens/world_select_screen.h"
+#include "stage/camera.h"
+#include "stage/game_scene.h"
+#include "stage/object_manager.h"
+#include "stage/player.h"
+#include "stage/stage_state.h"
+#include "story/boss_base.h"
+
+namespace {
+
+// A stage object that counts its steps and, when drawing, queues one quad into the batch of
+// every sprite slot 0 to 31 at its own position.
+struct Marker : cEnemyObjectBase {
+    void move() override {
+        ++moves;
+        x += 10.0f;
+    }
+    void draw() override {
+        ++draws;
+        for (int s = 0; s < 32; ++s) {
+            CSprite2D::DrawRect(spriteSlotTable[s].sprite, RectF{x, y, 4, 4}, 32767.0f, RectF{0, 0, 4, 4},
+                                0xFFFFFFFFu);
+        }
+    }
+    int moves = 0, draws = 0;
+};
+
+struct ScriptedBoss : cBossBase {
+    void interact() override {
+        ++interacts;
+        if (dropFlagInInteract) cGameScene::bossActive = 0;
+    }
+    void update() override { ++updates; }
+    void draw() override { ++draws; }
+    bool dropFlagInInteract = false;
+    int interacts = 0, updates = 0, draws = 0;
+};
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initResourceTables();
+        cCameraState::x = 0.0f;
+        cCameraState::y = 0.0f;
+        marker = new Marker();
+        marker->x = 100.0f;
+        marker->y = 100.0f;
+        cObjectManager::stageObjects.push_back(marker);
+    }
+    void TearDown() override {
+        cObjectManager::deleteAllAtExit();
+        for (cSpriteSlot& slot : spriteSlotTable) {
+            CSprite2D::Release(slot.sprite);
+            slot.sprite = nullptr;
+        }
+        if (headless) KitTest::Shutdown();
+    }
+    // The headless device with a batch in each of the first 32 slots and quad recording on.
+    void startDevice() {
+        ASSERT_TRUE(KitTest::InitHeadless());
+        headless = true;
+        for (int s = 0; s < 32; ++s) spriteSlotTable[s].sprite = CSprite2D::Create(600, 1, false);
+        KitTest::RecordQuads(true);
+        KitTest::ClearQuadRecords();
+    }
+    int slotOf(const CSprite2D* batch) const {
+        for (int s = 0; s < 32; ++s) {
+            if (spriteSlotTable[s].sprite == batch) return s;
+        }
+        return -1;
+    }
+    // The slots in the order the picture rendered them; additive slots are written negative.
+    std::vector<int> renderedSlots() const {
+        std::vector<int> out;
+        for (const KitTest::QuadRecord& q : KitTest::DrawnQuads()) {
+            const int s = slotOf(q.batch);
+            out.push_back(q.blendMode == 2 ? -s : s);
+        }
+        return out;
+    }
+
+    Marker* marker = nullptr;
+    bool headless = false;
+};
+
+TEST_F(GameSceneTest, ModeTable) {
+    struct Row {
+        const char* state;
+        void (*set)();
+        bool stageStep, toolSelect, pauseMenu;
+    };
+    const Row rows[] = {
+        {"normal play", [] {}, true, true, true},
+        {"shooter mode", [] { cGameScene::shooterMode = 1; }, true, false, true},
+        {"pause open", [] { cGameScene::pauseOpen = 1; }, false, false, true},
+        {"item window open", [] { cGameScene::itemWindowOpen = 1; }, false, true, false},
+        {"talk", [] { cGameScene::talkActive = 1; }, false, false, false},
+        {"event mode 1", [] { cGameScene::eventMode = 1; }, false, false, false},
+        {"event mode 2", [] { cGameScene::eventMode = 2; }, false, false, false},
+        {"world-select transition", [] { cWorldSelectScreen::transitionActive = true; }, true, false, false},
+        {"game over", [] { cGameScene::gameOver = 1; }, false, false, false},
+    };
+    for (const Row& row : rows) {
+        cGameScene::shooterMode = cGameScene::pauseOpen = cGameScene::itemWindowOpen = 0;
+        cGameScene::talkActive = cGameScene::gameOver = 0;
+        cGameScene::eventMode = 0;
+        cWorldSelectScreen::transitionActive = false;
+        row.set();
+        const int movesBefore = marker->moves;
+        const int drawsBefore = marker->draws;
+        cGameScene::update();
+        EXPECT_EQ(marker->moves - movesBefore, row.stageStep ? 1 : 0) << row.state;
+        EXPECT_EQ(marker->draws - drawsBefore, 1) << row.state << ": the picture is drawn in every state";
+        if (cGameScene::gameOver == 0) {
+            EXPECT_EQ(cGameScene::toolSelectAllowed(), row.toolSelect) << row.state;
+            EXPECT_EQ(cGameScene::pauseMenuAllowed(), row.pauseMenu) << row.state;
+        }
+        marker->x = 100.0f;
+    }
+}
+
+TEST_F(GameSceneTest, ToolSelectionWaitsForTheRunningTool) {
+    EXPECT_TRUE(cGameScene::toolSelectAllowed());
+    cKobbel::toolBusy = 1;
+    EXPECT_FALSE(cGameScene::toolSelectAllowed());
+    cKobbel::toolBusy = 0;
+    cKobbel::toolLock = 1;
+    EXPECT_FALSE(cGameScene::toolSelectAllowed());
+    EXPECT_TRUE(cGameScene::pauseMenuAllowed());
+}
+
+TEST_F(GameSceneTest, ChangeMadeInTheStageStepIsFirstSeenInTheNextFramesQuads) {
+    startDevice();
+    cGameScene::update();  // culls (on screen), draws at 100, then moves to 110
+    cGameScene::update();  // draws at 110, then moves to 120
+    std::vector<float> xs;
+    for (const KitTest::QuadRecord& q : KitTest::DrawnQuads()) {
+        if (q.batch == spriteSlotTable[5].sprite) xs.push_back(q.dst.x);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{100.0f, 110.0f}));
+    EXPECT_EQ(marker->x, 120.0f);
+}
+
+TEST_F(GameSceneTest, LayerOrderWithItsConditionalSlots) {
+    const std::vector<int> base = {2, 3, 4, 6, 5, 9, 16, 7, 8, -14, 18, 12, 20, 26, 15, 11, 25, 13};
+    auto with = [&](std::vector<std::pair<int, std::vector<int>>> inserts) {
+        // Each pair: insert the slots before the first occurrence of the given slot.
+        std::vector<int> v = base;
+        for (auto& [before, slots] : inserts) {
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == before) {
+                    v.insert(v.begin() + static_cast<std::ptrdiff_t>(i), slots.begin(), slots.end());
+                    break;
+                }
+            }
+        }
+        return v;
+    };
+    struct Case {
+        const char* name;
+        int world, map;
+        bool boss, shooter, talk;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"world 1", 1, 3, false, false, false, base},
+        {"world 1 with a boss", 1, 6, true, false, false, base},
+        {"world 1 talk", 1, 3, false, false, true, with({{15, {21, 22, 23}}})},
+        {"world 4", 4, 2, false, false, false, with({{7, {17}}})},
+        {"world 4 boss", 4, 18, true, false, false, with({{7, {17}}, {18, {-28}}})},
+        {"world 4 shooter", 4, 19, true, true, false, with({{7, {17}}, {18, {-28, 29}}})},
+        {"world 3 shooter flag", 3, 1, false, true, false, with({{18, {29}}})},
+        {"world 5", 5, 3, false, false, false, with({{15, {22, 27}}})},
+        {"world 5 boss", 5, 20, true, false, false, with({{18, {-28}}, {15, {22, 27}}})},
+        {"map 5_19", 5, 19, false, false, false, with({{15, {30, 31, 22, 27}}})},
+        {"map 4_19 is not 5_19", 4, 19, false, false, false, with({{7, {17}}})},
+        {"world 0 talk", 0, 1, false, false, true, with({{15, {21, 22, 23, 22, 27}}})},
+        {"world 2 boss", 2, 12, true, false, false, base},
+    };
+    startDevice();
+    for (const Case& c : cases) {
+        cStageState::world = c.world;
+        cStageState::map = c.map;
+        cGameScene::bossActive = c.boss ? 1 : 0;
+        cGameScene::shooterMode = c.shooter ? 1 : 0;
+        cGameScene::talkActive = c.talk ? 1 : 0;
+        cullObjects();
+        KitTest::ClearQuadRecords();
+        cGameScene::draw();
+        EXPECT_EQ(renderedSlots(), c.expected) << c.name;
+    }
+}
+
+TEST_F(GameSceneTest, SpeedKeysHeldTogetherLastKeyWins) {
+    struct Case {
+        std::vector<int> keys;  // 1 to 4
+        int rate, interval;
+    };
+    const Case cases[] = {
+        {{1}, 60, 1}, {{2}, 120, 2}, {{3}, 180, 3}, {{4}, 240, 4}, {{2, 4}, 240, 4}, {{1, 3}, 180, 3},
+        {{}, 180, 3},  // no key: the speed stays
+    };
+    for (const Case& c : cases) {
+        for (int k = 1; k <= 4; ++k) KitTest::ScriptKey(k + 1, false);
+        for (int k : c.keys) KitTest::ScriptKey(k + 1, true);
+        LunaInput::PollKeyboard();
+        updateSpeedKeys();
+        EXPECT_EQ(gameFrameRate, c.rate);
+        EXPECT_EQ(presentInterval, c.interval);
+    }
+    for (int k = 1; k <= 4; ++k) KitTest::ScriptKey(k + 1, false);
+}
+
+TEST_F(GameSceneTest, BossRunsOnlyWhileActiveAndDropsOutInTheSameFrame) {
+    ScriptedBoss boss;
+    currentBoss = &boss;
+    cGameScene::bossActive = 1;
+    cGameScene::update();
+    EXPECT_EQ(boss.interacts, 1);
+    EXPECT_EQ(boss.updates, 1);
+    EXPECT_EQ(boss.draws, 1);
+
+    boss.dropFlagInInteract = true;
+    cGameScene::update();
+    EXPECT_EQ(boss.interacts, 2);
+    EXPECT_EQ(boss.updates, 1) << "no update after the boss cleared its flag";
+    EXPECT_EQ(boss.draws, 2);
+
+    cGameScene::update();
+    EXPECT_EQ(boss.interacts, 2);
+    EXPECT_EQ(boss.draws, 2);
+
+    // Play held: the boss is drawn but neither interacts nor updates.
+    cGameScene::bossActive = 1;
+    boss.dropFlagInInteract = false;
+    cGameScene::talkActive = 1;
+    cGameScene::update();
+    EXPECT_EQ(boss.interacts, 2);
+    EXPECT_EQ(boss.updates, 1);
+    EXPECT_EQ(boss.draws, 3);
+    currentBoss = nullptr;
+}
+
+TEST_F(GameSceneTest, BossFlagWithoutABossObjectDoesNothing) {
+    currentBoss = nullptr;
+    cGameScene::bossActive = 1;
+    cGameScene::update();
+    cGameScene::draw();
+    EXPECT_EQ(marker->moves, 1);
+}
+
+}  // namespace

@@ -67,6 +67,7 @@ struct PendingQuad {
 
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* target = nullptr;
+SDL_Texture* white = nullptr;  // untextured quads are drawn with one white texel
 int screenW = 640, screenH = 480;
 int sceneDepth = 0;
 bool initialized = false;
@@ -108,6 +109,15 @@ SDL_Texture* SdlTextureOf(TextureImpl* t) {
     return t->sdl;
 }
 
+SDL_Texture* WhiteTexture() {
+    if (!white && renderer) {
+        white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const uint32_t px = 0xFFFFFFFFu;
+        if (white) SDL_UpdateTexture(white, nullptr, &px, 4);
+    }
+    return white;
+}
+
 SDL_BlendMode CurrentBlend() {
     if (!alphaTest) return SDL_BLENDMODE_NONE;
     return blendMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -131,8 +141,10 @@ void RenderRun(const PendingQuad* begin, const PendingQuad* end, SDL_Texture* in
                stop->filter == run->filter)
             ++stop;
         SDL_Texture* tex = SdlTextureOf(run->texture);
-        float tw = tex ? static_cast<float>(run->texture->image.width) : 1.0f;
-        float th = tex ? static_cast<float>(run->texture->image.height) : 1.0f;
+        const bool textured = tex != nullptr;
+        float tw = textured ? static_cast<float>(run->texture->image.width) : 1.0f;
+        float th = textured ? static_cast<float>(run->texture->image.height) : 1.0f;
+        if (!textured) tex = WhiteTexture();
         vertexScratch.clear();
         indexScratch.clear();
         for (const PendingQuad* p = run; p < stop; ++p) {
@@ -159,8 +171,9 @@ void RenderRun(const PendingQuad* begin, const PendingQuad* end, SDL_Texture* in
                 v.position.x = q.x[k];
                 v.position.y = q.y[k];
                 v.color = c;
-                v.tex_coord.x = tex ? us[k] : 0.0f;
-                v.tex_coord.y = tex ? vs[k] : 0.0f;
+                // The white texel is spread over the whole quad.
+                v.tex_coord.x = textured ? us[k] : (k == 1 || k == 2 ? 1.0f : 0.0f);
+                v.tex_coord.y = textured ? vs[k] : (k >= 2 ? 1.0f : 0.0f);
                 vertexScratch.push_back(v);
             }
             const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -174,6 +187,8 @@ void RenderRun(const PendingQuad* begin, const PendingQuad* end, SDL_Texture* in
             SDL_SetRenderDrawBlendMode(renderer, run->blend);
             SDL_RenderGeometry(renderer, tex, vertexScratch.data(), static_cast<int>(vertexScratch.size()),
                                indexScratch.data(), static_cast<int>(indexScratch.size()));
+            // The texture's modes are read when the queue runs: run it before they change again.
+            SDL_RenderFlush(renderer);
             primitives += static_cast<uint32_t>(indexScratch.size() / 3);
         }
         run = stop;
@@ -197,6 +212,8 @@ void DestroyDevice() {
     }
     if (target) SDL_DestroyTexture(target);
     target = nullptr;
+    if (white) SDL_DestroyTexture(white);
+    white = nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     sceneDepth = 0;
@@ -315,6 +332,8 @@ bool Luna3D::ResetDevice() {
         if (t->sdl) SDL_DestroyTexture(t->sdl);
         t->sdl = nullptr;
     }
+    if (white) SDL_DestroyTexture(white);
+    white = nullptr;
     if (target) SDL_DestroyTexture(target);
     target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
     if (!target) return false;

@@ -161,7 +161,9 @@ void KitPlatform::PostQuit() {
 }
 
 bool KitPlatform::AcquireInstanceLock(const char* captionSjis) {
-    ReleaseInstanceLock();
+    // Closing, not unlocking: a forked child must not drop its parent's lock.
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = -1;
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
     if (!dir || !*dir) dir = "/tmp";
     std::string name = SjisToUtf8(captionSjis ? captionSjis : "");
@@ -179,10 +181,8 @@ bool KitPlatform::AcquireInstanceLock(const char* captionSjis) {
 }
 
 void KitPlatform::ReleaseInstanceLock() {
-    if (lockFd >= 0) {
-        ::flock(lockFd, LOCK_UN);
-        ::close(lockFd);
-    }
+    // The lock goes with the last descriptor of the open file.
+    if (lockFd >= 0) ::close(lockFd);
     lockFd = -1;
 }
 

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+
+#include "frame/app_frame.h"
+#include "frame/game_shell.h"
+#include "kit/headless.h"
+#include "kit/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int64_t kFreq = 1000000;  // stepped counter: one tick a microsecond
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST(FramePacing, SleepsAllButTheLastMillisecondsThenSpins) {
+    struct Case {
+        uint32_t fps;
+        int64_t remainingTicks;  // of the frame time when PaceFrame is entered
+        std::vector<uint32_t> sleeps;
+    };
+    const Case cases[] = {
+        {60, 3000, {2}},   // 3 ms left: sleep 2, spin the rest
+        {60, 2999, {}},    // under 3 ms: spun
+        {60, 2000, {}},    // 2 ms: spun
+        {60, 10500, {9}},  // 10 ms: sleep 9
+        {60, -500, {}},    // already late: no wait at all
+        {0, 5000, {0}},    // no pacing: a 0 ms sleep, back to back
+    };
+    for (const Case& c : cases) {
+        KitTest::UseSteppedClock(kFreq, 1);
+        AppFrame::SetTargetFps(c.fps);
+        AppFrame::ResetFrameClock();
+        const int64_t start = KitTest::SteppedNow() - 1;  // the stamp the reset took
+        const int64_t frame = c.fps ? kFreq / c.fps : 0;
+        // One tick of the entry read is part of the elapsed time.
+        KitTest::AdvanceClock(frame - c.remainingTicks - 1);
+        KitTest::ClearSleeps();
+        AppFrame::PaceFrame();
+        EXPECT_EQ(KitTest::Sleeps(), c.sleeps) << c.fps << " fps, " << c.remainingTicks << " ticks left";
+        if (c.fps && c.remainingTicks > 0) {
+            EXPECT_GE(KitTest::SteppedNow() - start, frame);
+            EXPECT_LE(KitTest::SteppedNow() - start, frame + 3);  // the spin stops at once
+        }
+    }
+}
+
+TEST(FramePacing, StatisticsCaptionOnceACounterSecondHasPassed) {
+    KitTest::UseSteppedClock(1000, 0);  // the counter moves only when the test moves it
+    AppFrame::SetTitle("Caption");
+    AppFrame::ShowStatsInCaption();
+    AppFrame::SetTargetFps(0);
+    AppFrame::ResetFrameClock();
+    KitPlatform::SetCaption("Caption");
+    for (int i = 1; i <= 99; ++i) {
+        KitTest::AdvanceClock(10);
+        AppFrame::AddPrimitives(7);
+        AppFrame::AddPrimitives3D(1);
+        AppFrame::PaceFrame();
+    }
+    EXPECT_EQ(KitPlatform::Caption(), "Caption");  // 990 ticks: not a second yet
+    KitTest::AdvanceClock(10);
+    AppFrame::AddPrimitives(7);
+    AppFrame::PaceFrame();
+    EXPECT_EQ(KitPlatform::Caption(), "Caption FPS[100] PPS[700] PPF[7] PPF3D[0]");
+    // Counters start again: the next second counts only its own frames.
+    for (int i = 0; i < 50; ++i) {
+        KitTest::AdvanceClock(20);
+        AppFrame::PaceFrame();
+    }
+    EXPECT_EQ(KitPlatform::Caption(), "Caption FPS[50] PPS[0] PPF[0] PPF3D[0]");
+}
+
+TEST(AppFrameSetup, LogFileName) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"system_log", "html", "system_log.html"}, {"plain", nullptr, "plain"}, {"plain", "", "plain"},
+        {"", "html", ""}, {nullptr, "html", ""},
+    };
+    for (const Case& c : cases) {
+        AppFrame::SetLogFile(c.name, c.ext);
+        EXPECT_STREQ(AppFrame::GetLogFile(), c.file);
+    }
+}
+
+TEST(AppFrameSetup, GameInitConfiguresTheFrame) {
+    ASSERT_TRUE(gameInit());
+    EXPECT_STREQ(AppFrame::GetTitle(), kGameCaption);
+    EXPECT_STREQ(AppFrame::GetLogFile(), "system_log.html");
+    EXPECT_EQ(AppFrame::GetTargetFps(), 60u);
+    int w = 0, h = 0;
+    bool windowed = false;
+    AppFrame::GetScreenSize(&w, &h, &windowed);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_TRUE(windowed);
+    EXPECT_EQ(gameFrameRate, 60);
+    EXPECT_EQ(presentInterval, 1);
+}
+
+TEST(InstanceGuard, SecondHolderIsRefusedUntilTheFirstEnds) {
+    const fs::path dir = fs::path(MOSSCART_BINARY_DIR) / "instance_guard_test";
+    fs::create_directories(dir);
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    const char* caption = "guard test caption";
+    ASSERT_TRUE(KitPlatform::AcquireInstanceLock(caption));
+    auto childTries = [&] {
+        pid_t pid = fork();
+        if (pid == 0) _exit(KitPlatform::AcquireInstanceLock(caption) ? 0 : 1);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(childTries());
+    KitPlatform::ReleaseInstanceLock();
+    EXPECT_TRUE(childTries());
+}
+
+// The real program, copied into a folder of its own: a second copy is refused with exit code 0
+// and leaves the running copy's log alone; SIGTERM ends the first with a complete log.
+TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
+    const fs::path dir = fs::path(MOSSCART_BINARY_DIR) / "program_run_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "run");
+    const fs::path exe = dir / "mosscart";
+    fs::copy_file(fs::path(MOSSCART_BINARY_DIR) / "mosscart", exe);
+    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto start = [&] {
+        pid_t pid = fork();
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid;
+    };
+    const fs::path log = dir / "system_log.html";
+    const std::string started = "\x83\x41\x83\x76\x83\x8a\x83\x50\x81\x5b\x83\x56\x83\x87\x83\x93\x8a\x4a\x8e\x6e";
+    pid_t first = start();
+    ASSERT_GT(first, 0);
+    // Wait (without a deadline worth asserting on) for the first copy to reach its main loop.
+    bool running = false;
+    for (int i = 0; i < 1200 && !running; ++i) {
+        running = Slurp(log).find(started) != std::string::npos;
+        if (!running) usleep(50000);
+    }
+    ASSERT_TRUE(running);
+    const std::string before = Slurp(log);
+
+    pid_t second = start();
+    int status = 0;
+    waitpid(second, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Slurp(log), before);
+    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0);  // the first still runs
+
+    kill(first, SIGTERM);
+    waitpid(first, &status, 0);
+    const std::string text = Slurp(log);
+    const std::string head =
+        "<HTML>\r\n<HEAD>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n<TITLE>" +
+        std::string(kGameCaption) + "</TITLE>\r\n";
+    EXPECT_EQ(text.rfind(head, 0), 0u);
+    const std::string version =
+        "<B><FONT color=\"BLUE\">Library Version</FONT></B><BR>\r\n\x81\x40\x81\x40\x81\x40[ " +
+        std::string(KitPlatform::Banner()) + " ]<BR>\r\n<BR>\r\n";
+    EXPECT_NE(text.find(version), std::string::npos);
+    EXPECT_NE(text.find("<FONT color=\"WHITE\">" + started + "</FONT>"), std::string::npos);
+    const std::string tail = "<BR>\r\n</BODY>\r\n</HTML>\r\n";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    fs::remove_all(dir);
+}

@@ -1,6 +1,7 @@
 #include "frame/game_shell.h"
 
 #include "frame/app_frame.h"
+#include "frame/key_config.h"
 #include "frame/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/graphics.h"
@@ -70,7 +71,9 @@ void runScene() {
             break;
         case 3:
             if (cRecordsScreen::frames <= 100) ++cRecordsScreen::frames;
-            // From its second frame ITEM or JUMP returns to the title: read once the key map lands.
+            // Not on the frame it opens; from its second frame ITEM or JUMP returns to the title.
+            if (cRecordsScreen::frames >= 2 && (cInputState::pressed & (Button::ITEM | Button::JUMP)) != 0)
+                currentScene = 0;
             cRecordsScreen::draw();
             break;
         case 4:
@@ -86,6 +89,7 @@ void runScene() {
 
 bool runMainLoopFrame() {
     Luna3D::Clear(3, kClearColour, 1.0f, 0);
+    updateInput();
     advancePlayTime();
     LunaCamera::ResetTransform(mainCamera);
     LunaCamera::LookAt(mainCamera, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, 0.0f);
@@ -111,6 +115,7 @@ void gameMain(int, char**) {
     Luna3D::SetRenderState(14, 1);  // depth write
     Luna3D::SetRenderState(22, 3);  // cull mode
     loadCommonResources();
+    loadKeyMap();
 
     while (AppFrame::WaitFrame(false)) runMainLoopFrame();
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/game_shell.h"
+#include "frame/key_config.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"
 #include "screens/records_screen.h"
@@ -65,4 +66,25 @@ TEST(GameShell, RecordsFrameCounterStopsPastAHundred) {
     cRecordsScreen::frames = 0;
     for (int i = 0; i < 150; ++i) runScene();
     EXPECT_EQ(cRecordsScreen::frames, 101);
+}
+
+TEST(GameShell, RecordsScreenLeftByItemOrJumpFromItsSecondFrame) {
+    struct Case {
+        int framesBefore;
+        uint16_t pressed;
+        int sceneAfter;
+    };
+    const Case cases[] = {
+        {0, Button::JUMP, 3},   // the frame it opens
+        {1, Button::JUMP, 0},   {1, Button::ITEM, 0}, {1, Button::DASH, 3},
+        {1, 0, 3},              {100, Button::ITEM | Button::MENU, 0},
+    };
+    for (const Case& c : cases) {
+        currentScene = 3;
+        cRecordsScreen::frames = c.framesBefore;
+        cInputState::pressed = c.pressed;
+        runScene();
+        EXPECT_EQ(currentScene, c.sceneAfter) << c.framesBefore << " " << c.pressed;
+    }
+    cInputState::pressed = 0;
 }

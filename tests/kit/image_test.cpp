@@ -28,7 +28,7 @@ std::vector<uint8_t> EncodeTga(bool rle, int bits, bool topFirst, const std::str
     f[14] = h;
     f[16] = static_cast<uint8_t>(bits);
     f[17] = static_cast<uint8_t>((topFirst ? 0x20 : 0) | (bits == 32 ? 8 : 0));
-    f.insert(f.end(), id.begin(), id.end());
+    for (char ch : id) f.push_back(static_cast<uint8_t>(ch));
     std::vector<uint32_t> rows;
     for (int r = 0; r < h; ++r) {
         int y = topFirst ? r : h - 1 - r;

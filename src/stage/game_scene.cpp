@@ -154,10 +154,15 @@ void cGameScene::draw() {
     layers.reserve(48);
     layerOrder(layers);
 
-    // Phase 1: empty the batches the picture uses and begin the text batch.
+    // The slots the picture uses, each once (slot 22 may be rendered twice).
+    std::vector<int> slots;
+    slots.reserve(layers.size());
     for (int step : layers) {
-        if (step >= 0) CSprite2D::ClearBatch(slotBatch(step));
+        if (step >= 0 && std::find(slots.begin(), slots.end(), step) == slots.end()) slots.push_back(step);
     }
+
+    // Phase 1: empty the batches the picture uses and begin the text batch.
+    for (int slot : slots) CSprite2D::ClearBatch(slotBatch(slot));
     beginSceneText();
 
     // Phase 2: queue the quads.
@@ -175,9 +180,7 @@ void cGameScene::draw() {
     cWorldSelectScreen::drawTransitionFade();
 
     // Phase 3: upload, then render in the fixed layer order.
-    for (int step : layers) {
-        if (step >= 0) CSprite2D::UploadBatch(slotBatch(step));
-    }
+    for (int slot : slots) CSprite2D::UploadBatch(slotBatch(slot));
     endSceneText();
     if (!Luna3D::BeginScene()) return;
     for (int step : layers) {

@@ -168,7 +168,7 @@ TEST(Lzss, BrokenStreamsFail) {
 // Random streams with references anywhere in the ring, decoded both ways.
 TEST(Lzss, AgreesWithTheRingOnRandomStreams) {
     std::mt19937 rng(7);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 300; ++round) {
         const uint32_t size = rng() % 12000;
         StreamBuilder b(size);
         uint32_t made = 0;
@@ -178,7 +178,11 @@ TEST(Lzss, AgreesWithTheRingOnRandomStreams) {
                 ++made;
             } else {
                 const uint32_t len = 3 + rng() % 16;
-                b.ref(rng() % 4096, len);
+                // Near distances (short patterns, overlapping copies), the full ring, or anywhere.
+                const uint32_t writePos = (0xFF0 + made) & 0xFFF;
+                const uint32_t pick = rng() % 4;
+                const uint32_t dist = pick == 0 ? 1 + rng() % 24 : pick == 1 ? 4096 - rng() % 3 : rng() % 4096;
+                b.ref(pick == 3 ? rng() % 4096 : (writePos - dist) & 0xFFF, len);
                 made += len;
             }
         }

@@ -378,3 +378,23 @@ TEST_F(PackFs, BrokenPackedFilesFailTheLoad) {
     dir.write("data/plain.txt", "LZS");
     EXPECT_EQ(load("plain.txt"), "LZS");
 }
+
+#include <fstream>
+#include <iterator>
+
+#include "frame/html_log.h"
+
+TEST_F(PackFs, DecodeFailureWrittenToTheLog) {
+    dir.write("data/broken.png", std::vector<uint8_t>{'L', 'Z', 'S', 'S', 9, 0, 0, 0, 0xFF, 'a'});
+    registerGameSlots();
+    ASSERT_TRUE(HtmlLog::Open(dir.at("log.html").c_str(), "test"));
+    EXPECT_EQ(load("broken.png"), "<none>");
+    HtmlLog::Close();
+    std::ifstream in(dir.at("log.html"), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string expected = std::string(" {<BR>\r\n<B><FONT color=\"RED\">") + "　　ファイルのデコードに失敗" +
+                                 "</FONT></B><BR>\r\n} ";  // the log ends lines with CR LF
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    // The Shift_JIS bytes of the full-width spaces the line starts with.
+    EXPECT_NE(log.find("\x81\x40\x81\x40"), std::string::npos);
+}

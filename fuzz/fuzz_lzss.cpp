@@ -1,0 +1,65 @@
+// Feeds arbitrary bytes to the LZSS decoder as a packed file and checks it against the plain
+// ring decoder: same success, same bytes, nothing written past the decoded size.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "frame/lzss.h"
+
+namespace {
+constexpr uint32_t kFuzzCap = 1u << 20;  // keeps each run quick; larger sizes take the same paths
+
+bool ringDecode(const uint8_t* in, size_t n, uint32_t total, std::vector<uint8_t>* out) {
+    uint8_t ring[4096] = {};
+    uint32_t pos = 0xFF0, flags = 0;
+    size_t at = 8;
+    out->clear();
+    while (out->size() < total) {
+        flags >>= 1;
+        if (!(flags & 0x100)) {
+            if (at >= n) return false;
+            flags = in[at++] | 0xFF00u;
+        }
+        if (flags & 1) {
+            if (at >= n) return false;
+            out->push_back(in[at]);
+            ring[pos] = in[at++];
+            pos = (pos + 1) & 0xFFF;
+        } else {
+            if (at + 2 > n) return false;
+            const uint32_t p = in[at] | ((in[at + 1] & 0xF0u) << 4), len = (in[at + 1] & 0x0Fu) + 3;
+            at += 2;
+            for (uint32_t k = 0; k < len && out->size() < total; ++k) {
+                const uint8_t c = ring[(p + k) & 0xFFF];
+                out->push_back(c);
+                ring[pos] = c;
+                pos = (pos + 1) & 0xFFF;
+            }
+        }
+    }
+    return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Most inputs get a proper tag, so the fuzzer spends its time inside the stream.
+    std::vector<uint8_t> packed(data, data + size);
+    if (size >= 8 && (data[0] & 1)) std::memcpy(packed.data(), "LZSS", 4);
+    const int64_t n = Lzss::GetDecodedSize(packed.data(), packed.size());
+    if (n < 0) {
+        uint8_t dummy[1];
+        if (Lzss::Decode(packed.data(), packed.size(), dummy, sizeof dummy)) std::abort();
+        return 0;
+    }
+    const uint32_t total = uint32_t(n);
+    if (total > kFuzzCap || !Lzss::SizePlausible(total, packed.size())) return 0;
+    // Exactly the decoded size, so the sanitizer sees any write past it.
+    std::vector<uint8_t> out(total);
+    const bool ok = Lzss::Decode(packed.data(), packed.size(), out.data(), out.size());
+    std::vector<uint8_t> want;
+    const bool wantOk = ringDecode(packed.data(), packed.size(), total, &want);
+    if (ok != wantOk) std::abort();
+    if (ok && out != want) std::abort();
+    return 0;
+}

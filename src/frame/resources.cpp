@@ -1,11 +1,17 @@
 #include "frame/resources.h"
 
-#include "kit/sound.h"
+#include <cstdio>
 
-// Placeholder tables until the sprite slots and sound tables land.
+#include "frame/font.h"
+#include "frame/game_shell.h"
+#include "kit/sound.h"
+#include "screens/title_screen.h"
+#include "stage/pools.h"
+#include "stage/save_data.h"
+
 std::vector<cSpriteSlot> spriteSlotTable;
 std::vector<CFontSprite2D*> fontTable;
-uint32_t seHandleTable[58] = {
+uint32_t seHandleTable[kSeHandleCount] = {
     0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
     0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
     0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
@@ -18,17 +24,144 @@ uint32_t bgmHandle = LunaSound::kNone;
 int currentBgmId = 0;
 int mainCamera = -1;
 
+namespace {
+
+const char* const kSeFiles[kSeHandleCount] = {
+    "SE/jump.wav",           "SE/playerdamage.wav",   "SE/save.wav",           "SE/kinoko.wav",
+    "SE/bane.wav",           "SE/switch.wav",         "SE/keyget.wav",         "SE/floorbrake.wav",
+    "SE/itemfocus.wav",      "SE/itemwindow.wav",     "SE/menu.wav",           "SE/menufocus.wav",
+    "SE/dooropen.wav",       "SE/rockbrake.wav",      "SE/itemget.wav",        "SE/drill.wav",
+    "SE/sibireshot.wav",     "SE/nobiruarm.wav",      "SE/jet.wav",            "SE/bakudan.wav",
+    "SE/noronoro.wav",       "SE/itembuy.wav",        "SE/floorbrake_first.wav", "SE/blockopen.wav",
+    "SE/jijiku.wav",         "SE/chakuti.wav",        "SE/headhit.wav",        "SE/sacrifise.wav",
+    "SE/windswitch.wwav",    "SE/switch_count.wav",   "SE/switch_count2.wav",  "SE/bom_set.wav",
+    "SE/switch_counton.wav", "SE/wind.wav",           "SE/camera.wav",         "SE/jizou.wav",
+    "SE/lifeup.wav",         "SE/enemysibire.wav",    "SE/hdash.wav",          "SE/hdashhit.wav",
+    "SE/moppahammer.wav",    "SE/worlddecide.wav",    "SE/kalvohit.wav",       "SE/kalvobrake.wav",
+    "SE/caution.wav",        "SE/fire.wav",           "SE/kalvodash.wav",      "SE/kalvrayougan.wav",
+    "SE/kalvradamage.wav",   "SE/staffbrake.wav",     "SE/chibijump.wav",      "SE/chibicharge.wav",
+    "SE/chibimove.wav",      "SE/chibiroll.wav",      "SE/chibidefeat.wav",    "SE/enemyshot_short.wav",
+    "SE/Boss_death01.wav",   "BGM/gameover.ogg",
+};
+
+struct BgmTrack {
+    int id;
+    const char* track;
+};
+const BgmTrack kBgmTracks[] = {
+    {1, "BGM/w1.ogg"},      {2, "BGM/w2.ogg"},      {3, "BGM/w3.ogg"},        {4, "BGM/w4.ogg"},
+    {5, "BGM/w5.ogg"},      {8, "BGM/wselect.ogg"}, {9, "BGM/title.ogg"},     {10, "BGM/boss01.ogg"},
+    {13, "BGM/boss04.ogg"}, {14, "BGM/boss04_2.ogg"}, {15, "BGM/boss05.ogg"}, {16, "BGM/enkai.ogg"},
+};
+
+// The effects loaded at start, in load order; the rest belong to the worlds.
+const int kCommonSeOrder[] = {0,  1,  2,  3,  4,  5,  6,  12, 7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 19,
+                              20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 39, 57, 41};
+
+cSpriteSlot* slotAt(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(spriteSlotTable.size())) return nullptr;
+    return &spriteSlotTable[slot];
+}
+
+void freeSlot(cSpriteSlot& s) {
+    CTexture::Release(s.texture);
+    CSprite2D::Release(s.sprite);
+    s.texture = nullptr;
+    s.sprite = nullptr;
+}
+
+}  // namespace
+
+const char* seFileName(int index) {
+    if (index < 0 || index >= kSeHandleCount) return nullptr;
+    return kSeFiles[index];
+}
+
+const char* bgmTrackName(int id) {
+    for (const BgmTrack& t : kBgmTracks)
+        if (t.id == id) return t.track;
+    return nullptr;
+}
+
 void initResourceTables() {
-    spriteSlotTable.assign(90, cSpriteSlot{});
+    spriteSlotTable.assign(kSpriteSlotCount, cSpriteSlot{});
     fontTable.assign(2, nullptr);
     mainCamera = -1;
 }
-void loadSprite(int, const char*, int) {}
-void releaseSprite(int) {}
-void drawSprite(int, const RectF&, const RectF&, float, uint32_t) {}
-void drawSpriteRotated(int, const RectF&, const RectF&, float, int, float, float, uint32_t) {}
-void playBgm(int) {}
-void applySeVolume() {}
-void loadCommonResources() {}
-void releaseCommonResources() {}
-void drawText(const char*, int, int, float) {}
+
+void loadSprite(int slot, const char* name, int vertexBudget) {
+    std::printf("【loadSprite】 filename: %s\n\n", name ? name : "");
+    cSpriteSlot* s = slotAt(slot);
+    if (!s) return;
+    // A reload replaces the sheet: what the slot held is released first.
+    freeSlot(*s);
+    s->texture = name ? CTexture::CreateFromFile(name, 14, 0) : nullptr;
+    s->sprite = CSprite2D::Create(vertexBudget, 1, false);
+    if (!s->texture) std::printf("【 ! loadSprite Failed】");
+    CSprite2D::SetTexture(s->sprite, 0, s->texture);
+}
+
+void releaseSprite(int slot) {
+    if (cSpriteSlot* s = slotAt(slot)) freeSlot(*s);
+    std::printf("【releaseSprite】\n");
+}
+
+void drawSprite(int slot, const RectF& src, const RectF& dst, float z, uint32_t argb) {
+    if (cSpriteSlot* s = slotAt(slot)) CSprite2D::DrawRect(s->sprite, dst, z, src, argb, 1);
+}
+
+void drawSpriteRotated(int slot, const RectF& src, const RectF& dst, float z, int angle, float offX, float offY,
+                       uint32_t argb) {
+    if (cSpriteSlot* s = slotAt(slot)) CSprite2D::DrawRectRotated(s->sprite, dst, z, src, argb, angle, offX, offY, 1);
+}
+
+void playBgm(int id) {
+    if (id == currentBgmId) return;
+    if (bgmHandle != LunaSound::kNone) LunaSound::Release(bgmHandle);
+    bgmHandle = LunaSound::kNone;
+    if (const char* track = bgmTrackName(id)) bgmHandle = LunaSound::CreateFromFile(track, 1, 1, 0, 1);
+    LunaSound::SetVolume(bgmHandle, static_cast<float>(cSaveData::bgmVolume), 0);
+    LunaSound::PlayLooped(bgmHandle, -1, 0, 0);
+    currentBgmId = id;
+}
+
+void applySeVolume() {
+    for (uint32_t handle : seHandleTable) LunaSound::SetVolume(handle, static_cast<float>(cSaveData::seVolume), 0);
+}
+
+void loadCommonResources() {
+    cSaveData::loadGlobal();
+    fillEnemyBulletPool();
+    fillPlayerBulletPool();
+    fillEffectPool();
+    cTitleScreen::loadSprites();
+    if (fontTable.empty()) fontTable.assign(2, nullptr);
+    CFontSprite2D::Release(fontTable[0]);
+    fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
+    std::printf("【loadFontSprite】 FontFileName: %s\n", "font.lfd");
+    for (int index : kCommonSeOrder) seHandleTable[index] = LunaSound::CreateFromFile(kSeFiles[index], 0, 1, 1, 1);
+    applySeVolume();
+    currentScene = 0;
+    cTitleScreen::enter();
+}
+
+void releaseCommonResources() {
+    for (int slot = 0; slot < 32; ++slot) {
+        if (cSpriteSlot* s = slotAt(slot)) freeSlot(*s);
+        std::printf("【releaseSprite】\n");
+    }
+    for (uint32_t& handle : seHandleTable) {
+        LunaSound::Release(handle);
+        handle = LunaSound::kNone;
+    }
+    if (!fontTable.empty()) {
+        CFontSprite2D::Release(fontTable[0]);
+        fontTable[0] = nullptr;
+    }
+    std::printf("【releaseFontSprite】\n");
+}
+
+void drawText(const char* text, int x, int y, float z) {
+    if (fontTable.empty() || !fontTable[0]) return;
+    fontTable[0]->PutText(text, x, y, z, 0xFFFFFFFFu);
+}

@@ -30,3 +30,11 @@ void applySeVolume();
 void loadCommonResources();
 void releaseCommonResources();  // the release at exit
 void drawText(const char* text, int x, int y, float z);
+
+constexpr int kSpriteSlotCount = 90;
+constexpr int kSeHandleCount = 58;
+constexpr int kGameOverJingle = 57;  // the game-over jingle, played as an effect
+// File of sound-effect index i (0 to 57), nullptr outside the table.
+const char* seFileName(int index);
+// Track of a music id, nullptr for an id without one.
+const char* bgmTrackName(int id);

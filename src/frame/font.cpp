@@ -161,6 +161,9 @@ CFontSprite2D::~CFontSprite2D() {
 void CFontSprite2D::ReleaseBatches() {
     for (CSprite2D* b : batches_) CSprite2D::Release(b);
     batches_.clear();
+    pending_.clear();
+    pendingPerSheet_.clear();
+    uploaded_ = false;
 }
 
 bool CFontSprite2D::CreateFromFile(const char* file, const char* extension, int vertexBudget, bool sort,
@@ -181,6 +184,8 @@ bool CFontSprite2D::CreateFromFile(const char* file, const char* extension, int 
         CSprite2D::SetTexture(batch, 0, SheetTexture(i));
         batches_.push_back(batch);
     }
+    pendingPerSheet_.assign(batches_.size(), 0);
+    vertexBudget_ = vertexBudget;
     sort_ = sort;
     HtmlLog::Write("} : SHEET COUNT [ %u ] : ", static_cast<unsigned>(sheetCount_));
     return true;
@@ -193,11 +198,31 @@ CSprite2D* CFontSprite2D::SheetBatch(int sheet) const {
 
 void CFontSprite2D::BeginText(int spacing) {
     for (CSprite2D* b : batches_) CSprite2D::ClearBatch(b);
+    pending_.clear();
+    pendingPerSheet_.assign(batches_.size(), 0);
+    uploaded_ = false;
     spacing_ = spacing;
 }
 
 void CFontSprite2D::EndText() {
+    // What was put since the last upload joins the batches now.
+    for (const PendingGlyph& g : pending_) CSprite2D::DrawRect(SheetBatch(g.sheet), g.dst, g.z, g.src, g.argb, 1);
+    pending_.clear();
+    pendingPerSheet_.assign(batches_.size(), 0);
     for (CSprite2D* b : batches_) CSprite2D::UploadBatch(b);
+    uploaded_ = true;
+}
+
+void CFontSprite2D::Queue(int sheet, const RectF& dst, float z, const RectF& src, uint32_t argb) {
+    if (!uploaded_) {
+        CSprite2D::DrawRect(SheetBatch(sheet), dst, z, src, argb, 1);
+        return;
+    }
+    // After the upload the batch shows what it had; keep no more than it could still take.
+    CSprite2D* batch = SheetBatch(sheet);
+    if (!batch || CSprite2D::QueuedQuads(batch) + pendingPerSheet_[sheet] >= vertexBudget_ / 6) return;
+    ++pendingPerSheet_[sheet];
+    pending_.push_back(PendingGlyph{sheet, dst, src, z, argb});
 }
 
 void CFontSprite2D::RenderText() {
@@ -243,7 +268,7 @@ void CFontSprite2D::PutText(const char* text, int x, int y, float z, uint32_t ar
         const float h = static_cast<float>(g->bottom - g->top);
         const RectF dst{static_cast<float>(g->xOffset) + std::trunc(penX), static_cast<float>(penY), w, h};
         const RectF src{static_cast<float>(g->left), static_cast<float>(g->top), w, h};
-        CSprite2D::DrawRect(SheetBatch(g->sheet), dst, z, src, argb, 1);
+        Queue(g->sheet, dst, z, src, argb);
         penX += (code < 0x100 && halfWidth_) ? halfStep : fullStep;
     }
 }

@@ -99,9 +99,21 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    struct PendingGlyph {
+        int sheet;
+        RectF dst, src;
+        float z;
+        uint32_t argb;
+    };
     void ReleaseBatches();
+    void Queue(int sheet, const RectF& dst, float z, const RectF& src, uint32_t argb);
 
     std::vector<CSprite2D*> batches_;
+    // Glyphs put after EndText wait here for the next upload; BeginText drops them.
+    std::vector<PendingGlyph> pending_;
+    std::vector<int> pendingPerSheet_;
+    bool uploaded_ = false;
+    int vertexBudget_ = 0;
     bool halfWidth_ = true;
     bool sort_ = false;
     int spacing_ = 0;

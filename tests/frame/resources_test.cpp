@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame/font.h"
+#include "frame/game_shell.h"
+#include "frame/resources.h"
+#include "kit/graphics.h"
+#include "kit/headless.h"
+#include "kit/image.h"
+#include "kit/sound.h"
+#include "support/font_test_files.h"
+#include "support/pack_test_files.h"
+
+namespace {
+
+class Resources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::getcwd(oldDir, sizeof oldDir), oldDir);
+        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+        initResourceTables();
+        KitTest::RecordQuads(true);
+        KitTest::ClearQuadRecords();
+    }
+    void TearDown() override {
+        for (cSpriteSlot& s : spriteSlotTable) {
+            CTexture::Release(s.texture);
+            CSprite2D::Release(s.sprite);
+            s = cSpriteSlot{};
+        }
+        KitTest::RecordQuads(false);
+        ASSERT_EQ(::chdir(oldDir), 0);
+    }
+    void image(const std::string& name) {
+        const std::vector<uint32_t> px(16, 0xFF808080u);
+        const std::string path = dir.write(name, std::vector<uint8_t>{});
+        ASSERT_TRUE(KitImageIo::WritePng(path.c_str(), px.data(), 4, 4));
+    }
+    PackTestDir dir;
+    char oldDir[4096] = {};
+};
+
+TEST_F(Resources, TablesStartEmpty) {
+    mainCamera = 5;
+    initResourceTables();
+    EXPECT_EQ(spriteSlotTable.size(), 90u);
+    EXPECT_EQ(fontTable.size(), 2u);
+    EXPECT_EQ(mainCamera, -1);
+    for (uint32_t h : seHandleTable) EXPECT_EQ(h, LunaSound::kNone);
+    EXPECT_EQ(bgmHandle, LunaSound::kNone);
+    EXPECT_EQ(currentBgmId, 0);
+}
+
+TEST_F(Resources, SoundAndMusicNames) {
+    struct Se {
+        int index;
+        const char* file;
+    };
+    const Se se[] = {{0, "SE/jump.wav"},          {12, "SE/dooropen.wav"},    {28, "SE/windswitch.wwav"},
+                     {33, "SE/wind.wav"},          {41, "SE/worlddecide.wav"}, {56, "SE/Boss_death01.wav"},
+                     {57, "BGM/gameover.ogg"}};
+    for (const Se& s : se) EXPECT_STREQ(seFileName(s.index), s.file) << s.index;
+    EXPECT_EQ(seFileName(-1), nullptr);
+    EXPECT_EQ(seFileName(58), nullptr);
+    for (int i = 0; i < kSeHandleCount; ++i) EXPECT_NE(seFileName(i), nullptr) << i;
+
+    struct Bgm {
+        int id;
+        const char* track;
+    };
+    const Bgm bgm[] = {{0, nullptr},           {1, "BGM/w1.ogg"},       {5, "BGM/w5.ogg"},
+                       {6, nullptr},           {7, nullptr},            {8, "BGM/wselect.ogg"},
+                       {9, "BGM/title.ogg"},   {10, "BGM/boss01.ogg"},  {11, nullptr},
+                       {13, "BGM/boss04.ogg"}, {14, "BGM/boss04_2.ogg"}, {15, "BGM/boss05.ogg"},
+                       {16, "BGM/enkai.ogg"},  {17, nullptr},           {-1, nullptr}};
+    for (const Bgm& b : bgm) {
+        if (b.track)
+            EXPECT_STREQ(bgmTrackName(b.id), b.track) << b.id;
+        else
+            EXPECT_EQ(bgmTrackName(b.id), nullptr) << b.id;
+    }
+}
+
+TEST_F(Resources, LoadSpritePrintsAndKeepsABatchWhenTheImageIsMissing) {
+    image("img/mapchip.png");
+    testing::internal::CaptureStdout();
+    loadSprite(4, "img/mapchip.png", 1800);
+    loadSprite(5, "img/missing.png", 1500);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+              "【loadSprite】 filename: img/mapchip.png\n\n"
+              "【loadSprite】 filename: img/missing.png\n\n"
+              "【 ! loadSprite Failed】");
+    ASSERT_NE(spriteSlotTable[4].texture, nullptr);
+    EXPECT_EQ(CSprite2D::GetTexture(spriteSlotTable[4].sprite, 0), spriteSlotTable[4].texture);
+    EXPECT_EQ(spriteSlotTable[5].texture, nullptr);
+    ASSERT_NE(spriteSlotTable[5].sprite, nullptr);
+    drawSprite(5, RectF{0, 0, 4, 4}, RectF{10, 20, 30, 40}, 32767.0f, 0xFFFFFFFFu);
+    EXPECT_EQ(CSprite2D::QueuedQuads(spriteSlotTable[5].sprite), 1);
+}
+
+TEST_F(Resources, DrawHelpersQueueOnTheSlotsBatch) {
+    image("img/enemy.png");
+    loadSprite(5, "img/enemy.png", 1500);
+    KitTest::ClearQuadRecords();
+    drawSprite(5, RectF{1, 2, 3, 4}, RectF{10, 20, 30, 40}, 32767.0f, 0x80FFFFFFu);
+    drawSpriteRotated(5, RectF{5, 6, 7, 8}, RectF{50, 60, 70, 80}, 100.0f, 16384, 2.0f, -3.0f, 0xFFFFFFFFu);
+    const std::vector<KitTest::QuadRecord>& q = KitTest::QueuedQuads();
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_EQ(q[0].batch, spriteSlotTable[5].sprite);
+    EXPECT_FLOAT_EQ(q[0].src.x, 1);
+    EXPECT_FLOAT_EQ(q[0].src.h, 4);
+    EXPECT_FLOAT_EQ(q[0].dst.x, 10);
+    EXPECT_FLOAT_EQ(q[0].dst.h, 40);
+    EXPECT_FLOAT_EQ(q[0].z, 32767.0f);
+    EXPECT_EQ(q[0].argb, 0x80FFFFFFu);
+    EXPECT_FALSE(q[0].rotated);
+    EXPECT_TRUE(q[1].rotated);
+    EXPECT_EQ(q[1].angle, 16384);
+    EXPECT_FLOAT_EQ(q[1].offX, 2.0f);
+    EXPECT_FLOAT_EQ(q[1].offY, -3.0f);
+    EXPECT_FLOAT_EQ(q[1].src.w, 7);
+    EXPECT_FLOAT_EQ(q[1].z, 100.0f);
+}
+
+TEST_F(Resources, A600VertexSlotDraws100QuadsAFrame) {
+    image("img/system/title.png");
+    loadSprite(0, "img/system/title.png", 600);
+    for (int i = 0; i < 101; ++i) drawSprite(0, RectF{0, 0, 4, 4}, RectF{float(i), 0, 4, 4}, 32767.0f, 0xFFFFFFFFu);
+    EXPECT_EQ(CSprite2D::QueuedQuads(spriteSlotTable[0].sprite), 100);
+    ASSERT_EQ(KitTest::QueuedQuads().size(), 100u);
+    EXPECT_FLOAT_EQ(KitTest::QueuedQuads().back().dst.x, 99.0f);  // the first hundred are kept
+}
+
+TEST_F(Resources, SlotsOutsideTheTableAreIgnored) {
+    image("img/a.png");
+    testing::internal::CaptureStdout();
+    for (int slot : {-1, 90, 1000}) {
+        loadSprite(slot, "img/a.png", 600);
+        drawSprite(slot, RectF{}, RectF{}, 0, 0xFFFFFFFFu);
+        drawSpriteRotated(slot, RectF{}, RectF{}, 0, 0, 0, 0, 0xFFFFFFFFu);
+        releaseSprite(slot);
+    }
+    loadSprite(3, nullptr, 600);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(KitTest::QueuedQuads().empty());
+    EXPECT_EQ(spriteSlotTable[3].texture, nullptr);
+}
+
+// Reloading a slot releases the sheet it held: once the slot lets go, the old image is no
+// longer held anywhere, so with its file gone it cannot be had again.
+TEST_F(Resources, ReloadingASlotReleasesWhatItHeld) {
+    image("img/BG/BG_01.png");
+    image("img/BG/BG_02.png");
+    testing::internal::CaptureStdout();
+    loadSprite(2, "img/BG/BG_01.png", 600);
+    ASSERT_NE(spriteSlotTable[2].texture, nullptr);
+    loadSprite(2, "img/BG/BG_02.png", 600);
+    ASSERT_NE(spriteSlotTable[2].texture, nullptr);
+    EXPECT_STREQ(CTexture::Name(spriteSlotTable[2].texture), "img/BG/BG_02.png");
+    std::remove(dir.at("img/BG/BG_01.png").c_str());
+    CTexture* again = CTexture::CreateFromFile("img/BG/BG_01.png", 14, 0);
+    EXPECT_EQ(again, nullptr) << "the first sheet was kept alive by the reload";
+    CTexture::Release(again);
+
+    releaseSprite(2);
+    EXPECT_EQ(spriteSlotTable[2].texture, nullptr);
+    EXPECT_EQ(spriteSlotTable[2].sprite, nullptr);
+    std::remove(dir.at("img/BG/BG_02.png").c_str());
+    EXPECT_EQ(CTexture::CreateFromFile("img/BG/BG_02.png", 14, 0), nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("【releaseSprite】\n"), std::string::npos);
+}
+
+TEST_F(Resources, ReleaseAtExitVisitsTheFirst32SlotsAndTheFont) {
+    image("img/kobbel.png");
+    FontTestFile f;
+    f.glyphs = {fontTestAsciiGlyph('A')};
+    dir.write("font.lfd", f.build());
+    testing::internal::CaptureStdout();
+    loadSprite(7, "img/kobbel.png", 400);
+    loadSprite(31, "img/kobbel.png", 400);
+    loadSprite(40, "img/kobbel.png", 400);
+    fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
+    ASSERT_NE(fontTable[0], nullptr);
+    testing::internal::GetCapturedStdout();
+
+    testing::internal::CaptureStdout();
+    releaseCommonResources();
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::string want;
+    for (int i = 0; i < 32; ++i) want += "【releaseSprite】\n";
+    want += "【releaseFontSprite】\n";
+    EXPECT_EQ(out, want);
+    EXPECT_EQ(spriteSlotTable[7].sprite, nullptr);
+    EXPECT_EQ(spriteSlotTable[31].texture, nullptr);
+    EXPECT_NE(spriteSlotTable[40].sprite, nullptr) << "slots past 31 are not visited";
+    EXPECT_EQ(fontTable[0], nullptr);
+    for (uint32_t h : seHandleTable) EXPECT_EQ(h, LunaSound::kNone);
+    // Twice is harmless.
+    testing::internal::CaptureStdout();
+    releaseCommonResources();
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Resources, CommonLoadMakesTheFontAndEntersTheTitle) {
+    FontTestFile f;
+    f.glyphs = {fontTestAsciiGlyph('A')};
+    dir.write("font.lfd", f.build());
+    currentScene = 6;
+    testing::internal::CaptureStdout();
+    loadCommonResources();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("【loadFontSprite】 FontFileName: font.lfd\n"), std::string::npos);
+    ASSERT_NE(fontTable[0], nullptr);
+    EXPECT_EQ(fontTable[0]->GetFontSize(), 16);
+    EXPECT_EQ(fontTable[1], nullptr);
+    EXPECT_EQ(currentScene, 0);
+    testing::internal::CaptureStdout();
+    releaseCommonResources();
+    testing::internal::GetCapturedStdout();
+}
+
+}  // namespace

@@ -9,6 +9,3 @@ void cMapHitObjectBase::setPosition(int* px, int* py) {
     right = x + h;
     bottom = y + h;
 }
-
-// The tile picture comes with the tile drawing work; until then tiles queue nothing.
-void cMapHitObjectBase::draw() {}

@@ -75,6 +75,12 @@ bool Lzss::Decode(const uint8_t* packed, size_t packedLength, uint8_t* out, size
     // Whole flag groups while there is room for all eight items on both sides.
     while (size_t(inEnd - in) >= kMaxGroupIn && total - done >= 8 * kCopySlack) {
         uint32_t flags = *in++;
+        if (flags == 0xFF) {  // eight literals
+            std::memcpy(out + done, in, 8);
+            in += 8;
+            done += 8;
+            continue;
+        }
         for (int item = 0; item < 8; ++item, flags >>= 1) {
             if (flags & 1) {
                 out[done++] = *in++;

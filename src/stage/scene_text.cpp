@@ -1,6 +1,22 @@
 #include "stage/scene_text.h"
 
-// The font's batches join the picture once the game font is built.
-void beginSceneText() {}
-void endSceneText() {}
-void renderSceneText() {}
+#include "frame/font.h"
+#include "frame/resources.h"
+
+namespace {
+
+CFontSprite2D* gameFont() { return fontTable.empty() ? nullptr : fontTable[0]; }
+
+}  // namespace
+
+void beginSceneText() {
+    if (CFontSprite2D* font = gameFont()) font->BeginText(0);
+}
+
+void endSceneText() {
+    if (CFontSprite2D* font = gameFont()) font->EndText();
+}
+
+void renderSceneText() {
+    if (CFontSprite2D* font = gameFont()) font->RenderText();
+}

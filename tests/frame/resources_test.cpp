@@ -2,18 +2,22 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "frame/font.h"
 #include "frame/game_shell.h"
+#include "frame/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"
 #include "kit/image.h"
 #include "kit/sound.h"
 #include "support/font_test_files.h"
+#include "stage/save_data.h"
 #include "support/pack_test_files.h"
+#include "support/sound_test_files.h"
 
 namespace {
 
@@ -223,6 +227,160 @@ TEST_F(Resources, CommonLoadMakesTheFontAndEntersTheTitle) {
     testing::internal::CaptureStdout();
     releaseCommonResources();
     testing::internal::GetCapturedStdout();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music and sound effects on the sound service
+
+class ResourceSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::getcwd(oldDir, sizeof oldDir), oldDir);
+        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+        ASSERT_TRUE(PackFileSystem::Initialize());
+        PackFileSystem::RegisterPack(0, dir.at("data").c_str(), dir.at("data.bin").c_str());
+        initResourceTables();
+    }
+    void TearDown() override {
+        testing::internal::CaptureStdout();
+        releaseCommonResources();
+        testing::internal::GetCapturedStdout();
+        LunaSound::Release(bgmHandle);
+        LunaSound::Stop();
+        PackFileSystem::Shutdown();
+        ASSERT_EQ(::chdir(oldDir), 0);
+    }
+    void start(const char* driver) {
+        if (driver) {
+            setenv("SDL_AUDIODRIVER", driver, 1);
+            raw = dir.at("out.raw");
+            setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        }
+        LunaSound::SetSlotCount(128);
+        ASSERT_TRUE(LunaSound::Start());
+    }
+    void loose(const std::string& name, const std::vector<uint8_t>& data) { dir.write("data/" + name, data); }
+    // Waits until the disk driver has written `bytes` more output; the guard ends a stuck wait.
+    void waitForOutput(uint64_t bytes) {
+        const uint64_t from = soundTestFileSize(raw);
+        for (int i = 0; i < 4000 && soundTestFileSize(raw) < from + bytes; ++i)
+            ::usleep(5000);
+        ASSERT_GE(soundTestFileSize(raw), from + bytes) << "the audio output did not advance";
+    }
+    PackTestDir dir;
+    std::string raw;
+    char oldDir[4096] = {};
+};
+
+TEST_F(ResourceSounds, PlayBgmSwitchesTracksOnlyWhenTheIdChanges) {
+    loose("BGM/w1.ogg", soundTestOgg(22050, 22050, 0.3f, 1));
+    loose("BGM/w2.ogg", soundTestOgg(22050, 22050, 0.3f, 2));
+    start(nullptr);
+    playBgm(1);
+    const uint32_t first = bgmHandle;
+    ASSERT_NE(first, LunaSound::kNone);
+    EXPECT_EQ(currentBgmId, 1);
+    EXPECT_TRUE(LunaSound::IsMusic(first));
+    EXPECT_TRUE(LunaSound::IsPlaying(first));
+
+    // The same id again must neither reload nor restart: with the file gone a reload would fail.
+    std::remove(dir.at("data/BGM/w1.ogg").c_str());
+    playBgm(1);
+    EXPECT_EQ(bgmHandle, first);
+    EXPECT_TRUE(LunaSound::IsPlaying(first));
+    EXPECT_EQ(LunaSound::GetRefCount(first), 1);
+    EXPECT_EQ(LunaSound::UsedSlotCount(), 1);
+
+    struct Step {
+        int id;
+        bool plays;
+    };
+    const Step steps[] = {{2, true}, {6, false}, {0, false}, {1, false}, {2, true}};
+    for (const Step& st : steps) {
+        playBgm(st.id);
+        EXPECT_EQ(currentBgmId, st.id);
+        EXPECT_EQ(bgmHandle != LunaSound::kNone, st.plays) << "id " << st.id;
+        EXPECT_EQ(LunaSound::UsedSlotCount(), st.plays ? 1 : 0) << "the previous track is released, id " << st.id;
+        if (st.plays) {
+            EXPECT_TRUE(LunaSound::IsPlaying(bgmHandle));
+        }
+    }
+}
+
+TEST_F(ResourceSounds, CommonEffectsLoadInTheirOrder) {
+    for (int i = 0; i < kSeHandleCount; ++i) loose(seFileName(i), soundTestWav(22050, 1, 220, 8000, 40));
+    start(nullptr);
+    testing::internal::CaptureStdout();
+    loadCommonResources();
+    testing::internal::GetCapturedStdout();
+    const int order[] = {0,  1,  2,  3,  4,  5,  6,  12, 7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 19,
+                         20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 39, 57, 41};
+    bool common[kSeHandleCount] = {};
+    for (uint32_t k = 0; k < std::size(order); ++k) {
+        EXPECT_EQ(seHandleTable[order[k]], k) << "effect " << order[k];  // slots are taken in load order
+        common[order[k]] = true;
+    }
+    for (int i = 0; i < kSeHandleCount; ++i)
+        if (!common[i]) {
+            EXPECT_EQ(seHandleTable[i], LunaSound::kNone) << "world effect " << i;
+        }
+}
+
+struct VolumeCase {
+    const char* name;
+    int volume;
+    bool silent;
+};
+
+class ResourceVolume : public ResourceSounds, public ::testing::WithParamInterface<VolumeCase> {};
+
+// Every common effect and the game-over jingle, all playing at once at the effect volume.
+TEST_P(ResourceVolume, EffectVolumeReachesEveryEffectAndTheJingle) {
+    const VolumeCase& c = GetParam();
+    for (int i = 0; i < kSeHandleCount; ++i) loose(seFileName(i), soundTestWav(22050, 1, 11025, 12000, 50));
+    loose("BGM/gameover.ogg", soundTestOgg(22050, 11025, 0.5f, 3));
+    start("disk");
+    ASSERT_TRUE(LunaSound::HasDevice());
+    cSaveData::seVolume = 100;
+    testing::internal::CaptureStdout();
+    loadCommonResources();
+    testing::internal::GetCapturedStdout();
+    cSaveData::seVolume = c.volume;
+    applySeVolume();
+    int playing = 0;
+    for (uint32_t h : seHandleTable) {
+        if (h == LunaSound::kNone) continue;
+        LunaSound::PlayLooped(h, -1, 0, 0);
+        ++playing;
+    }
+    EXPECT_EQ(playing, 40);
+    const uint64_t from = soundTestFileSize(raw);
+    waitForOutput(44100 * 4 / 2);
+    for (uint32_t h : seHandleTable) LunaSound::Stop(h, 0);
+    EXPECT_EQ(soundTestAllZero(raw, from), c.silent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, ResourceVolume,
+                         ::testing::Values(VolumeCase{"Silent", 0, true}, VolumeCase{"Audible", 40, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResourceSounds, JingleAloneIsSilencedByTheEffectVolume) {
+    loose("BGM/gameover.ogg", soundTestOgg(22050, 11025, 0.5f, 4));
+    start("disk");
+    ASSERT_TRUE(LunaSound::HasDevice());
+    testing::internal::CaptureStdout();
+    loadCommonResources();
+    testing::internal::GetCapturedStdout();
+    const uint32_t jingle = seHandleTable[kGameOverJingle];
+    ASSERT_NE(jingle, LunaSound::kNone);
+    EXPECT_FALSE(LunaSound::IsMusic(jingle)) << "the jingle is an effect";
+    cSaveData::seVolume = 0;
+    cSaveData::bgmVolume = 100;
+    applySeVolume();
+    LunaSound::Play(jingle, 0);
+    const uint64_t from = soundTestFileSize(raw);
+    waitForOutput(44100 * 4 / 4);
+    EXPECT_TRUE(soundTestAllZero(raw, from));
 }
 
 }  // namespace

@@ -82,10 +82,14 @@ protected:
         }
         return -1;
     }
-    // The slots in the order the picture rendered them; additive slots are written negative.
+    // The slots in the order the picture rendered them, one entry per batch drawn (quads of one
+    // batch come together); additive slots are written negative.
     std::vector<int> renderedSlots() const {
         std::vector<int> out;
+        const CSprite2D* last = nullptr;
         for (const KitTest::QuadRecord& q : KitTest::DrawnQuads()) {
+            if (!out.empty() && q.batch == last) continue;
+            last = q.batch;
             const int s = slotOf(q.batch);
             out.push_back(q.blendMode == 2 ? -s : s);
         }

@@ -613,3 +613,33 @@ void KitTest::ClearQuadRecords() {
     queuedRecords.clear();
     drawnRecords.clear();
 }
+
+void KitTest::RawGeometryFrame(CTexture* texture, int n) {
+    SDL_Texture* tex = SdlTextureOf(static_cast<TextureImpl*>(texture));
+    if (!renderer || !tex || n <= 0) return;
+    const float tw = static_cast<float>(CTexture::Width(texture)), th = static_cast<float>(CTexture::Height(texture));
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.reserve(static_cast<size_t>(n) * 4);
+    idx.reserve(static_cast<size_t>(n) * 6);
+    for (int i = 0; i < n; ++i) {
+        const float x = static_cast<float>((i * 37) % 600), y = static_cast<float>((i * 53) % 440);
+        const float sx = static_cast<float>((i % 6) * 40);
+        const float px[4] = {x, x + 40, x + 40, x}, py[4] = {y, y, y + 40, y + 40};
+        const float u[4] = {sx / tw, (sx + 40) / tw, (sx + 40) / tw, sx / tw}, w[4] = {0, 0, 40 / th, 40 / th};
+        const int base = static_cast<int>(v.size());
+        for (int k = 0; k < 4; ++k) {
+            SDL_Vertex vert;
+            vert.position = {px[k], py[k]};
+            vert.color = {255, 255, 255, 255};
+            vert.tex_coord = {u[k], w[k]};
+            v.push_back(vert);
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    }
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderFlush(renderer);
+}

@@ -48,6 +48,10 @@ const std::vector<QuadRecord>& QueuedQuads();  // every quad DrawRect/DrawRectRo
 const std::vector<QuadRecord>& DrawnQuads();   // every quad DrawBatch sent to the screen
 void ClearQuadRecords();
 
+// Benchmark reference: n quads of 40 by 40 (the same the batch benchmark queues) through one
+// raw SDL geometry call, with none of the batches' work.
+void RawGeometryFrame(CTexture* texture, int n);
+
 // Scripted devices: forwarded to the input service.
 void ScriptKey(int dikCode, bool down);
 void ScriptPad(int pad, const PadState* state);

@@ -25,7 +25,7 @@ TEST(LunaAngle, AnyIntegerIsMaskedToSixteenBits) {
     const int probes[] = {INT_MIN, INT_MIN + 1, -1, -65536, 65535, 65536, INT_MAX, INT_MAX - 16383};
     for (int a : probes) {
         EXPECT_EQ(LunaAngle::Sin(a), LunaAngle::Sin(a & 0xFFFF)) << a;
-        EXPECT_EQ(LunaAngle::Cos(a), LunaAngle::Sin((a + 16384) & 0xFFFF)) << a;
+        EXPECT_EQ(LunaAngle::Cos(a), LunaAngle::Sin(static_cast<int>((static_cast<unsigned>(a) + 16384u) & 0xFFFFu))) << a;
     }
 }
 

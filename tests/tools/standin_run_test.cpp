@@ -78,7 +78,9 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
     fs::copy_file(kBuild / "mosscart", folder / "mosscart");
     fs::permissions(folder / "mosscart", fs::perms::owner_exec, fs::perm_options::add);
     std::string generator = (kBuild / "tools" / "standin" / "mosscart_standin").string();
-    ASSERT_EQ(std::system(("\"" + generator + "\" \"" + folder.string() + "\" > /dev/null").c_str()), 0);
+    std::string font = (kBuild / "standin_font").string();
+    std::string cmd = "\"" + generator + "\" --font-dir \"" + font + "\" \"" + folder.string() + "\" > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     pid_t pid = spawnIn(folder, {(folder / "mosscart").string()},
                         {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + folder.string()},
@@ -91,7 +93,8 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
 
     std::string log = readText(folder / "system_log.html");
     std::string out = readText(folder / "stdout.txt");
-    EXPECT_FALSE(log.empty());
+    EXPECT_NE(log.find("} : SHEET COUNT [ "), std::string::npos) << "the font did not load";
+    EXPECT_EQ(log.find("Failed!"), std::string::npos);
     EXPECT_EQ(log.find("ファイルのデコードに失敗"), std::string::npos);
     EXPECT_EQ(out.find("【 ! loadSprite Failed】"), std::string::npos);
 }

@@ -29,8 +29,18 @@ fs::path scratch(const std::string& name) {
     return p;
 }
 
-int runGenerator(const fs::path& out) {
-    std::string cmd = "\"" + kGenerator.string() + "\" \"" + out.string() + "\" > /dev/null";
+const fs::path kFontTool = fs::path(MOSSCART_BINARY_DIR) / "tools" / "fonttool" / "mosscart_fonttool";
+// The font the build rendered for the set.
+const fs::path kBuiltFont = fs::path(MOSSCART_BINARY_DIR) / "standin_font";
+
+int runGenerator(const fs::path& out, const fs::path& fontDir = kBuiltFont) {
+    std::string cmd = "\"" + kGenerator.string() + "\" --font-dir \"" + fontDir.string() + "\" \"" + out.string() +
+                      "\" > /dev/null";
+    return std::system(cmd.c_str());
+}
+
+int runFontTool(const fs::path& out) {
+    std::string cmd = "\"" + kFontTool.string() + "\" --out \"" + out.string() + "\" > /dev/null";
     return std::system(cmd.c_str());
 }
 
@@ -104,7 +114,7 @@ const char* const kGameResources[] = {
     "img/talk/st_gonda.png", "img/talk/st_lutessa.png", "img/talk/st_quilla.png", "img/system/exending.png",
     "img/talk/mwindow.png", "img/system/mapview.png", "img/system/mapview2.png", "img/kalvhrabullet.png",
     "img/gondabullet.png", "img/system/staffroll.png", "img/system/baldrogonda.png", "img/system/ED.png",
-    "img/system/enakai.png",
+    "img/system/enakai.png", "font.lfd",
     "SE/jump.wav", "SE/playerdamage.wav", "SE/save.wav", "SE/kinoko.wav", "SE/bane.wav", "SE/switch.wav",
     "SE/keyget.wav", "SE/floorbrake.wav", "SE/itemfocus.wav", "SE/itemwindow.wav", "SE/menu.wav",
     "SE/menufocus.wav", "SE/dooropen.wav", "SE/rockbrake.wav", "SE/itemget.wav", "SE/drill.wav",
@@ -165,7 +175,7 @@ TEST_F(StandinSet, HoldsEveryResourceTheGameLoadsInItsFormat) {
         const char* ext;
         std::string magic;
     };
-    const Case cases[] = {{".png", "\x89PNG\r\n\x1a\n"}, {".wav", "RIFF"}, {".wwav", "RIFF"}, {".ogg", "OggS"}};
+    const Case cases[] = {{".png", "\x89PNG\r\n\x1a\n"}, {".wav", "RIFF"}, {".wwav", "RIFF"}, {".ogg", "OggS"}, {".lfd", std::string("LFD\0", 4)}};
     for (const char* name : kGameResources) {
         // Sounds are streamed, so they must be stored as they are played.
         std::vector<uint8_t> bytes = isSoundName(name) ? stream(name) : load(name);
@@ -194,6 +204,7 @@ TEST_F(StandinSet, UsesEveryStepOfTheSearchOrderAndPacksOnlyWholeFileLoads) {
         {"img/mapchip.png", "data/img/mapchip.png", "\x89PNG"},
         {"SE/menufocus.wav", "data/SE/menufocus.wav", "RIFF"},
         {"img/enemy.png", "data.bin", "LZSS"},
+        {"font.lfd", "data.bin", "LZSS"},
         {"SE/bane.wav", "data.bin", "RIFF"},
         {"BGM/gameover.ogg", "data2.bin", "OggS"},
     };
@@ -261,11 +272,15 @@ TEST_F(StandinSet, SpriteCellsHaveTransparentMarginsAndBackgroundsAreOpaque) {
 }
 
 TEST(StandinGenerator, TwoRunsWriteIdenticalFiles) {
+    // Font included: each run renders its own.
+    fs::path fontA = scratch("font_a"), fontB = scratch("font_b");
+    ASSERT_EQ(runFontTool(fontA), 0);
+    ASSERT_EQ(runFontTool(fontB), 0);
     fs::path a = scratch("run_a"), b = scratch("run_b");
-    ASSERT_EQ(runGenerator(a), 0);
-    ASSERT_EQ(runGenerator(b), 0);
+    ASSERT_EQ(runGenerator(a, fontA), 0);
+    ASSERT_EQ(runGenerator(b, fontB), 0);
     auto ha = treeHashes(a), hb = treeHashes(b);
-    EXPECT_FALSE(ha.empty());
+    EXPECT_TRUE(ha.count("data.bin"));
     EXPECT_EQ(ha, hb);
 }
 

@@ -22,7 +22,7 @@ struct FrameRecord {
     int virtualWidth = 640, virtualHeight = 480;
     float scaleX = 1.0f, scaleY = 1.0f;
     bool windowed = false;
-    bool active = false;
+    bool active = true;  // a window starts active, as the window manager tells at once
     bool exitRequested = false;
     bool keepCursorVisible = false;
     bool statsInCaption = false;
@@ -235,6 +235,7 @@ bool AppFrame::WaitFrame(bool runWhileInactive) {
             LunaInput::PollPads();
             return true;
         }
+        if (!WindowOpen()) return false;  // nothing left that could make us active again
         KitClock::SleepMs(50);
     }
 }

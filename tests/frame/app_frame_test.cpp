@@ -196,3 +196,10 @@ TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     fs::remove_all(dir);
 }
+
+TEST(WaitFrame, NoWindowEndsTheLoop) {
+    // Without a window nothing could activate the frame again or show a picture.
+    KitTest::UseSteppedClock(kFreq, 1);
+    EXPECT_FALSE(AppFrame::WaitFrame(false));
+    EXPECT_FALSE(AppFrame::WaitFrame(true));
+}

@@ -1,6 +1,7 @@
 // The real program started headless on the stand-in set, in a folder of its own, for a
 // few seconds and then asked to quit.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,6 +69,22 @@ int waitFor(pid_t pid, int graceSeconds) {
     return status;
 }
 
+// Whether a PNG shows more than one colour; false also when it cannot be read.
+bool showsMoreThanOneColour(const fs::path& p, int* width, int* height) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, p.c_str())) return false;
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> px(img.width * img.height);
+    *width = static_cast<int>(img.width);
+    *height = static_cast<int>(img.height);
+    if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) return false;
+    for (uint32_t v : px)
+        if (v != px[0]) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
@@ -83,7 +101,8 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     pid_t pid = spawnIn(folder, {(folder / "mosscart").string()},
-                        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + folder.string()},
+                        {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + folder.string(),
+                         "MOSSCART_LAST_FRAME_PNG=" + (folder / "last_frame.png").string()},
                         folder / "stdout.txt");
     ASSERT_GT(pid, 0);
     sleep(3);
@@ -97,4 +116,14 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
     EXPECT_EQ(log.find("Failed!"), std::string::npos);
     EXPECT_EQ(log.find("ファイルのデコードに失敗"), std::string::npos);
     EXPECT_EQ(out.find("【 ! loadSprite Failed】"), std::string::npos);
+
+    // The last frame, read back at exit: the title screen, once the game shows it, is
+    // more than the bare clear colour.
+    int width = 0, height = 0;
+    bool pictured = showsMoreThanOneColour(folder / "last_frame.png", &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    if (out.find("【loadSprite】 filename: img/system/title.png") != std::string::npos) {
+        EXPECT_TRUE(pictured) << "the title sheet was loaded but nothing of it was drawn";
+    }
 }

@@ -1,5 +1,5 @@
-// mosscart_standin: writes the stand-in data set (pictures, sounds, music and the
-// font) into a folder, in the game's own formats, with the same bytes on every run.
+// mosscart_standin: writes the stand-in data set (pictures, sounds, music, the map
+// files and the font) into a folder, in the game's own formats, with the same bytes on every run.
 //
 //   mosscart_standin [--font-dir DIR] OUTDIR   write the set beside the program in OUTDIR
 //   mosscart_standin --list                    print every resource name of the set
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data_set.h"
+#include "map_files.h"
 #include "set_builder.h"
 #include "standin_tables.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mosscart_standin: %s\n", error.c_str());
         return 1;
     }
+    standin::addMapFiles(set);
     std::string message;
     standin::WriteResult r = standin::writeDataSet(set, outDir, &message);
     std::printf("mosscart_standin: %s\n", message.c_str());

@@ -1,0 +1,176 @@
+#include "map_files.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace standin {
+
+namespace {
+
+constexpr int kTile = 40;
+constexpr int kMinWidth = 32;
+constexpr int kMinHeight = 24;
+constexpr int kSolid = 1;
+constexpr int kStep = 2;
+constexpr int kOneWay = 6;
+constexpr int kPlayerHalfHeight = 30;
+constexpr int kPlayerStartCode = 999;
+
+// The grid of tile codes, row by row; row j is centred at 40 j - 20.
+std::vector<std::vector<int>> roomGrid(const MapRoom& room) {
+    int w = 0, h = 0;
+    roomSize(room, w, h);
+    std::vector<std::vector<int>> g(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w), 0));
+    for (int i = 0; i < w; ++i) g[h - 1][i] = kSolid;
+    for (int j = 0; j < h; ++j) {
+        g[j][0] = kSolid;
+        g[j][w - 1] = kSolid;
+    }
+    // A few solid steps on the floor, below every start point.
+    for (int i = w - 7; i <= w - 5; ++i) g[h - 2][i] = kStep;
+    for (int i = 3; i <= 4; ++i) g[h - 2][i] = kStep;
+    // A one-way platform under each start point, its top at or below the player's feet.
+    for (const StartPoint& p : room.starts) {
+        const int row = (p.y + kPlayerHalfHeight + kTile + kTile - 1) / kTile;
+        if (row >= h - 1) continue;
+        const int column = p.x / kTile;
+        for (int i = std::max(1, column - 1); i <= std::min(w - 2, column + 3); ++i) {
+            if (g[row][i] == 0) g[row][i] = kOneWay;
+        }
+    }
+    return g;
+}
+
+std::string fileName(const MapRoom& room, const char* suffix) {
+    return "mapdata/" + std::to_string(room.world) + "_" + std::to_string(room.map) + suffix;
+}
+
+}  // namespace
+
+const std::vector<MapRoom>& mapRooms() {
+    static const std::vector<MapRoom> rooms = {
+    {0, 1, {{520, 1000}}},
+    {0, 2, {{240, 1040}}},
+    {1, 1, {{240, 920}, {300, 1140}, {340, 1040}, {420, 1100}, {420, 1200}, {1880, 1160}, {3000, 320}}},
+    {1, 2, {{140, 320}, {3040, 1080}}},
+    {1, 3, {{100, 1080}, {3400, 540}, {3480, 400}, {3480, 900}}},
+    {1, 4, {{2520, 1080}}},
+    {1, 5, {{120, 400}, {120, 900}, {1400, 600}, {2840, 400}}},
+    {1, 6, {{120, 400}}},
+    {2, 1, {{120, 1320}, {200, 1040}, {1400, 200}, {1400, 1160}, {1440, 1120}, {1600, 920}, {2680, 1040}}},
+    {2, 2, {{120, 1040}, {1520, 120}, {2280, 320}, {3020, 1640}}},
+    {2, 3, {{120, 320}, {150, 440}}},
+    {2, 4, {{120, 1000}, {1200, 80}, {1240, 1320}}},
+    {2, 5, {{40, 120}, {1280, 1000}, {3850, 640}}},
+    {2, 6, {{120, 1640}, {1520, 40}}},
+    {2, 7, {{760, 1800}, {1440, 1480}}},
+    {2, 8, {{4200, 320}}},
+    {2, 9, {{80, 40}, {120, 1800}, {2720, 1720}}},
+    {2, 10, {{1600, 1440}}},
+    {2, 11, {{80, 1440}}},
+    {2, 12, {{40, 800}, {80, 1440}, {120, 1240}, {120, 1440}, {520, 1080}, {920, 480}, {1160, 400}, {1320, 1440}, {1440, 560}, {3640, 1200}, {3640, 1440}}},
+    {3, 1, {{80, 1520}, {800, 3720}, {1000, 3840}, {1920, 1880}}},
+    {3, 2, {{440, 80}}},
+    {3, 3, {{1000, 120}}},
+    {3, 4, {{80, 1400}, {1080, 40}, {1160, 1440}, {1880, 1440}}},
+    {3, 5, {{80, 2000}, {120, 4240}, {1000, 80}, {1280, 4240}, {1880, 2000}, {1880, 3760}, {1880, 4240}}},
+    {3, 6, {{80, 480}, {80, 1520}, {80, 4240}, {120, 1920}, {560, 80}}},
+    {3, 7, {{640, 80}, {1680, 320}, {1680, 1880}, {1720, 4240}}},
+    {3, 8, {{480, 1440}}},
+    {3, 9, {{640, 1360}, {720, 1360}}},
+    {3, 10, {{1040, 120}, {2480, 120}, {2800, 1440}, {3680, 120}}},
+    {3, 11, {{1280, 5840}, {1480, 2920}, {1480, 4240}, {1480, 4600}}},
+    {3, 12, {{80, 2920}, {80, 4240}, {80, 4600}, {1080, 5840}, {1880, 2920}, {1880, 3760}, {1880, 4320}, {1880, 5120}}},
+    {3, 13, {{80, 2920}, {80, 3760}, {80, 4320}, {80, 5120}, {200, 5840}}},
+    {3, 14, {{320, 4640}}},
+    {3, 15, {{280, 480}}},
+    {4, 1, {{80, 1800}, {1000, 1720}, {1160, 1800}}},
+    {4, 2, {{40, 1640}, {1880, 1800}}},
+    {4, 3, {{80, 1560}, {1880, 1800}}},
+    {4, 4, {{1280, 1560}, {1880, 1560}}},
+    {4, 5, {{200, 1770}, {600, 1120}, {720, 80}, {1880, 1640}}},
+    {4, 6, {{80, 1640}, {1360, 1770}}},
+    {4, 7, {{80, 1770}, {1880, 890}}},
+    {4, 8, {{80, 890}, {1480, 1850}}},
+    {4, 9, {{240, 80}, {1880, 1480}}},
+    {4, 10, {{80, 1480}, {880, 1850}, {1880, 1730}}},
+    {4, 11, {{1120, 1850}, {1360, 90}, {1880, 1730}}},
+    {4, 12, {{80, 1730}, {160, 1720}, {1520, 90}}},
+    {4, 13, {{1080, 730}}},
+    {4, 14, {{1080, 610}}},
+    {4, 15, {{80, 610}}},
+    {4, 16, {{80, 530}}},
+    {4, 17, {{1985, 3970}, {80, 890}, {80, 2370}, {680, 80}, {760, 90}, {3520, 80}, {3520, 90}, {4280, 890}, {4280, 2370}}},
+    {4, 18, {{800, 290}}},
+    {4, 19, {{120, 240}}},
+    {4, 20, {{50, 980}}},
+    {5, 1, {{80, 1490}, {80, 1850}, {2440, 1840}, {3560, 1840}, {4680, 1410}}},
+    {5, 2, {{80, 1850}, {1880, 1490}, {1880, 1850}}},
+    {5, 3, {{280, 130}, {3040, 3840}, {3080, 3850}}},
+    {5, 4, {{80, 1370}, {280, 520}, {440, 1400}}},
+    {5, 5, {{200, 3850}, {360, 800}, {920, 410}}},
+    {5, 6, {{800, 2250}, {4680, 170}}},
+    {5, 7, {{80, 210}, {2400, 2050}, {2960, 2210}, {5080, 970}}},
+    {5, 8, {{80, 970}}},
+    {5, 9, {{320, 10}, {320, 40}}},
+    {5, 10, {{80, 1930}}},
+    {5, 11, {{2080, 1810}, {3920, 90}, {4280, 250}}},
+    {5, 12, {{80, 250}, {120, 90}}},
+    {5, 13, {{1840, 80}, {1840, 90}, {2320, 3490}}},
+    {5, 14, {{980, 90}, {120, 1890}, {1880, 1850}}},
+    {5, 15, {{320, 3450}, {520, 440}, {2160, 800}, {2280, 1960}, {2280, 3170}}},
+    {5, 16, {{1400, 1410}}},
+    {5, 17, {{1400, 1410}}},
+    {5, 18, {{1400, 1410}}},
+    {5, 19, {{1640, 3450}}},
+    {5, 20, {{420, 1200}}},
+    };
+    return rooms;
+}
+
+void roomSize(const MapRoom& room, int& w, int& h) {
+    int maxX = 0, maxY = 0;
+    for (const StartPoint& p : room.starts) {
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    w = std::max(kMinWidth, (maxX + 160 + kTile - 1) / kTile + 1);
+    h = std::max(kMinHeight, (maxY + 160 + kTile - 1) / kTile + 1);
+}
+
+std::string roomObjectFile(const MapRoom& room) {
+    int w = 0, h = 0;
+    roomSize(room, w, h);
+    std::string text = "# stand-in room " + std::to_string(room.world) + "_" + std::to_string(room.map) + "\n";
+    text += std::to_string(w) + " " + std::to_string(h) + "\n";
+    // File positions lie one tile left of and above the map position.
+    const StartPoint& start = room.starts.front();
+    text += std::to_string(start.x + kTile) + " " + std::to_string(start.y + kTile) + " " +
+            std::to_string(kPlayerStartCode) + " 0 0 0\n";
+    return text;
+}
+
+std::string roomTileFile(const MapRoom& room) {
+    std::string text;
+    for (const std::vector<int>& row : roomGrid(room)) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i) text += ' ';
+            text += std::to_string(row[i]);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void addMapFiles(DataSet& set) {
+    for (const MapRoom& room : mapRooms()) {
+        const std::string objects = roomObjectFile(room);
+        const std::string tiles = roomTileFile(room);
+        set.add(OutFile{fileName(room, "Enemy.dat"), std::vector<uint8_t>(objects.begin(), objects.end()),
+                        Place::DataFolder, false});
+        set.add(OutFile{fileName(room, "Map.dat"), std::vector<uint8_t>(tiles.begin(), tiles.end()),
+                        Place::DataFolder, false});
+    }
+}
+
+}  // namespace standin

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,29 @@ namespace {
 
 const fs::path kGenerator = fs::path(MOSSCART_BINARY_DIR) / "tools" / "standin" / "mosscart_standin";
 
+std::vector<fs::path>& scratchFolders() {
+    static std::vector<fs::path> folders;
+    return folders;
+}
+
+// Removes the test's folders when it passed; a failed test leaves them to look at.
+class RemoveScratchFolders : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!::testing::UnitTest::GetInstance()->Passed()) return;
+        std::error_code ec;
+        for (const fs::path& p : scratchFolders()) fs::remove_all(p, ec);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const removeScratch =
+    ::testing::AddGlobalTestEnvironment(new RemoveScratchFolders);
+
 // A fresh, empty folder for one test.
 fs::path scratch(const std::string& name) {
     fs::path p = fs::path(MOSSCART_BINARY_DIR) / "standin_test_out" / name;
     fs::remove_all(p);
     fs::create_directories(p);
+    scratchFolders().push_back(p);
     return p;
 }
 
@@ -312,6 +331,26 @@ TEST(StandinGenerator, RewritesItsOwnSetButLeavesOtherDataAlone) {
         if (!c.secondRunWrites) {
             EXPECT_EQ(treeHashes(out), before);
         }
+    }
+}
+
+TEST(StandinGenerator, FollowsItsRecordOnlyInsideTheSet) {
+    // A record of written files naming something outside the set (edited by hand or
+    // left by something else) never makes the generator delete it.
+    fs::path out = scratch("record");
+    fs::path outside = out.parent_path() / "record_outside.txt";
+    writeAll(outside, "keep me");
+    scratchFolders().push_back(outside);
+    uint64_t h = hashOf(readAll(outside));
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
+    const std::string paths[] = {"../record_outside.txt", outside.string(), "data/../../record_outside.txt"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(runGenerator(out), 0);
+        std::ofstream(out / "standin_manifest.txt", std::ios::app) << hash << " 7 " << path << "\n";
+        ASSERT_EQ(runGenerator(out), 0);
+        EXPECT_TRUE(fs::exists(outside));
     }
 }
 

@@ -26,6 +26,17 @@ std::string lower(std::string s) {
     return s;
 }
 
+// Only the set's own places: the two archives and files under the two folders, as
+// plain relative paths. A manifest naming anything else is not followed.
+bool isSetPath(const std::string& rel) {
+    fs::path p(rel);
+    if (rel.empty() || p.is_absolute()) return false;
+    for (const auto& part : p)
+        if (part == ".." || part == ".") return false;
+    if (rel == "data.bin" || rel == "data2.bin") return true;
+    return rel.rfind("data/", 0) == 0 || rel.rfind("data2/", 0) == 0;
+}
+
 // Files the game itself writes into its data folder.
 bool writtenByGame(const std::string& rel) { return lower(rel) == "data/mapdata/log.txt"; }
 
@@ -62,7 +73,7 @@ std::map<std::string, Known> readManifest(const fs::path& p) {
         if (!(ls >> hash >> size)) continue;
         ls >> std::ws;
         std::getline(ls, path);
-        if (path.empty() || hash.size() != 16) continue;
+        if (hash.size() != 16 || !isSetPath(path)) continue;
         known[path] = Known{std::strtoull(hash.c_str(), nullptr, 16), size};
     }
     return known;

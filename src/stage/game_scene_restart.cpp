@@ -1,0 +1,76 @@
+// Building the current map afresh (new game, loaded slot, retry) and the way back to the title.
+#include "frame/game_shell.h"
+#include "frame/resources.h"
+#include "kit/sound.h"
+#include "screens/title_screen.h"
+#include "stage/camera.h"
+#include "stage/factories.h"
+#include "stage/game_scene.h"
+#include "stage/object_manager.h"
+#include "stage/player.h"
+#include "stage/save_data.h"
+#include "stage/stage_state.h"
+#include "stage/world_sheets.h"
+#include "story/talk_window.h"
+
+namespace {
+constexpr int kNoTool = 20;
+}  // namespace
+
+void cGameScene::restartMap() {
+    // Whatever the lists still hold goes; callers have mostly emptied them already.
+    cObjectManager::deleteStageLists();
+
+    // No pan carries over; the view stays where it is until the camera's next step.
+    cCameraState::resetPan();
+
+    // The player starts the map fresh: standing, no tool action running.
+    cKobbel::pose = 0;
+    cKobbel::toolBusy = 0;
+    cKobbel::toolLock = 0;
+
+    windowCursor = 0;
+    cTalkWindow::close();
+
+    hudEnergyLength = static_cast<int32_t>(cKobbel::maxEnergy);
+    pauseOpen = 0;
+    itemWindowOpen = 0;
+    gameOver = 0;
+    bossActive = 0;
+    talkActive = 0;
+    confirmOpen = 0;
+    shooterMode = 0;
+    pauseTimer = 0;
+    confirmTimer = 0;
+    confirmRow = 0;
+
+    cStageState::createMapObject();
+    cStageState::titleCard = 1;
+    cStageState::titleTimer = kTitleCardFrames;
+    cStageState::loadMapData();
+
+    cKobbel::setPosition(static_cast<float>(truncCoord(cStageState::startX)),
+                         static_cast<float>(truncCoord(cStageState::startY)));
+}
+
+void cGameScene::returnToTitle() {
+    if (currentBgmId != 0) {
+        LunaSound::Release(bgmHandle);
+        bgmHandle = LunaSound::kNone;
+        currentBgmId = 0;
+    }
+    confirmOpen = 0;
+    pauseOpen = 0;
+    cKobbel::currentTool = cSaveData::toolOwned[0] == 1 ? 0 : kNoTool;
+    pauseRow = 0;
+    pauseTimer = 0;
+    confirmTimer = 0;
+
+    clearStageObjects();
+    releaseWorldSheets(cStageState::world);
+    cKobbel::stop();
+
+    cTitleScreen::loadSprites();
+    cTitleScreen::enter();
+    currentScene = 0;
+}

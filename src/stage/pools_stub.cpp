@@ -1,6 +1,5 @@
 #include "stage/pools.h"
 
-// Placeholder fills until the pools land.
+// Placeholder fills until the bullet and shot pools land.
 void fillEnemyBulletPool() {}
 void fillPlayerBulletPool() {}
-void fillEffectPool() {}

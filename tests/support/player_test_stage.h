@@ -1,0 +1,37 @@
+#pragma once
+// Small stages for the player's tests: tiles placed by grid cell with the flags their kind
+// gives, a map of a given size, the button masks of a frame, and one stage step of the player.
+#include <cstdint>
+
+class cMapHitObjectBase;
+
+namespace PlayerStage {
+
+// What a test tile is made of.
+enum class Tile { Block, Platform, Ice, Spring, Spikes, Ladder };
+
+// A fresh map object of w by h pixels as currentMap; the effect pool filled; the player at rest.
+void begin(float mapWidth = 1280.0f, float mapHeight = 960.0f);
+// Deletes the tiles, the map and the effect pool.
+void end();
+
+// A tile whose 40 by 40 cell has its top-left corner at (40 * column, 40 * row); on screen.
+cMapHitObjectBase* addTile(Tile kind, int column, int row);
+// A row of tiles from column first to column last.
+void addRow(Tile kind, int first, int last, int row);
+
+// The button masks for a frame in which `now` is down and `before` was down the frame before.
+void setButtons(uint16_t now, uint16_t before);
+// Holds `buttons` for this frame: pressed on the first call with a new set, held afterwards.
+void hold(uint16_t buttons);
+
+// The player standing with its feet on the top of grid row `row` at centre x.
+void standOn(float x, int row);
+
+// One stage step of the player: control, collisions, commit.
+void step();
+
+// The effects alive in the pool of a kind.
+int countEffects(int kind);
+
+}  // namespace PlayerStage

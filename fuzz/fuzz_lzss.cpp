@@ -5,41 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "../tests/support/lzss_reference.h"
 #include "frame/lzss.h"
 
 namespace {
 constexpr uint32_t kFuzzCap = 1u << 20;  // keeps each run quick; larger sizes take the same paths
-
-bool ringDecode(const uint8_t* in, size_t n, uint32_t total, std::vector<uint8_t>* out) {
-    uint8_t ring[4096] = {};
-    uint32_t pos = 0xFF0, flags = 0;
-    size_t at = 8;
-    out->clear();
-    while (out->size() < total) {
-        flags >>= 1;
-        if (!(flags & 0x100)) {
-            if (at >= n) return false;
-            flags = in[at++] | 0xFF00u;
-        }
-        if (flags & 1) {
-            if (at >= n) return false;
-            out->push_back(in[at]);
-            ring[pos] = in[at++];
-            pos = (pos + 1) & 0xFFF;
-        } else {
-            if (at + 2 > n) return false;
-            const uint32_t p = in[at] | ((in[at + 1] & 0xF0u) << 4), len = (in[at + 1] & 0x0Fu) + 3;
-            at += 2;
-            for (uint32_t k = 0; k < len && out->size() < total; ++k) {
-                const uint8_t c = ring[(p + k) & 0xFFF];
-                out->push_back(c);
-                ring[pos] = c;
-                pos = (pos + 1) & 0xFFF;
-            }
-        }
-    }
-    return true;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> out(total);
     const bool ok = Lzss::Decode(packed.data(), packed.size(), out.data(), out.size());
     std::vector<uint8_t> want;
-    const bool wantOk = ringDecode(packed.data(), packed.size(), total, &want);
+    const bool wantOk = lzssReferenceDecode(packed.data(), packed.size(), total, &want);
     if (ok != wantOk) std::abort();
     if (ok && out != want) std::abort();
     return 0;

@@ -6,6 +6,7 @@
 
 #include "frame/lzss.h"
 #include "packtools.h"
+#include "support/lzss_reference.h"
 #include "support/pack_test_files.h"
 
 namespace {
@@ -42,38 +43,11 @@ struct StreamBuilder {
     }
 };
 
-// The decoder as the format describes it, with its 4 KB ring: the yardstick for the real one.
+// The reference decoder behind a header check: the yardstick for the real one.
 bool ringDecode(const std::vector<uint8_t>& in, std::vector<uint8_t>* out) {
     if (in.size() < 8 || std::memcmp(in.data(), "LZSS", 4) != 0) return false;
     const uint32_t total = in[4] | (in[5] << 8) | (in[6] << 16) | (uint32_t(in[7]) << 24);
-    out->clear();
-    uint8_t ring[4096] = {};
-    uint32_t pos = 0xFF0, flags = 0;
-    size_t at = 8;
-    while (out->size() < total) {
-        flags >>= 1;
-        if (!(flags & 0x100)) {
-            if (at >= in.size()) return false;
-            flags = in[at++] | 0xFF00;
-        }
-        if (flags & 1) {
-            if (at >= in.size()) return false;
-            out->push_back(in[at]);
-            ring[pos] = in[at++];
-            pos = (pos + 1) & 0xFFF;
-        } else {
-            if (at + 2 > in.size()) return false;
-            const uint32_t p = in[at] | ((in[at + 1] & 0xF0) << 4), len = (in[at + 1] & 0x0F) + 3;
-            at += 2;
-            for (uint32_t k = 0; k < len && out->size() < total; ++k) {
-                const uint8_t c = ring[(p + k) & 0xFFF];
-                out->push_back(c);
-                ring[pos] = c;
-                pos = (pos + 1) & 0xFFF;
-            }
-        }
-    }
-    return true;
+    return lzssReferenceDecode(in.data(), in.size(), total, out);
 }
 
 std::vector<uint8_t> decode(const std::vector<uint8_t>& packed, bool* ok) {

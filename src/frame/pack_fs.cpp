@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,10 +60,7 @@ std::string withBackslashes(const char* text) {
 }
 
 // The case-folded form used to compare names on disk: as the archive key folds them.
-std::string folded(const char* name) {
-    std::string n = PackPath::Normalize(name);
-    return n;
-}
+std::string folded(const char* name) { return PackPath::Normalize(name); }
 
 std::vector<std::string> splitPath(const std::string& path) {
     std::vector<std::string> parts;
@@ -228,29 +224,11 @@ void logDecodeFailure() {
 // ---- names ----
 
 std::string PackPath::Normalize(const char* name) {
-    std::string out;
-    if (!name) return out;
-    for (const char* p = name; *p; ++p) {
-        const uint8_t c = uint8_t(*p);
-        if (ShiftJis::IsLeadByte(c)) {
-            out.push_back(char(c));
-            if (p[1] == 0) break;  // a lone lead byte at the end: nothing follows it
-            out.push_back(*++p);
-        } else if (c >= 'a' && c <= 'z') {
-            out.push_back(char(c - 'a' + 'A'));
-        } else if (c == '/') {
-            out.push_back('\\');
-        } else {
-            out.push_back(char(c));
-        }
-    }
-    return out;
+    if (!name) return std::string();
+    return NormalizeBytes(name, std::strlen(name));
 }
 
-uint32_t PackPath::Key(const char* name) {
-    const std::string n = Normalize(name);
-    return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(n.data()), uInt(n.size())));
-}
+uint32_t PackPath::Key(const char* name) { return KeyOfNormalized(Normalize(name)); }
 
 namespace {
 // Resolves parts[i..] below dir. Each part tries its exact spelling first, then the names on disk
@@ -498,8 +476,6 @@ void PackFileSystem::Shutdown() {
 }
 
 // ---- Shift_JIS ----
-
-bool ShiftJis::IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFE); }
 
 int ShiftJis::ReadChar(const char* text, uint32_t* code) {
     uint32_t c = 0;

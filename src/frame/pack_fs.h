@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/pack_name.h"
+
 // An open stream over a loose file or over one archive entry (defined in pack_fs.cpp).
 struct cFileHandle;
 
@@ -55,7 +57,7 @@ bool FindLooseFile(const std::string& path, std::string* realPath);
 }  // namespace PackPath
 
 namespace ShiftJis {
-bool IsLeadByte(uint8_t byte);
+// IsLeadByte(byte) is in frame/pack_name.h.
 // Returns the bytes used (1 or 2); code is lead * 256 + trail for a double-byte character.
 int ReadChar(const char* text, uint32_t* code);
 uint32_t FirstCharCode(const char* text);

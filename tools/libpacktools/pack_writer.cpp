@@ -1,15 +1,12 @@
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "frame/pack_name.h"
 #include "packtools.h"
 
 namespace {
-bool isLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFE); }
-
 void putLe32(uint8_t* p, uint32_t x) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(x >> (8 * i));
 }
@@ -21,29 +18,12 @@ void fail(std::string* err, const std::string& text) {
 constexpr size_t kEntrySize = 80;
 }  // namespace
 
+// The game's own rule, so the keys written are the keys it looks up.
 std::string packtools::normalizeName(const std::string& name) {
-    std::string out;
-    out.reserve(name.size());
-    for (size_t i = 0; i < name.size(); ++i) {
-        uint8_t c = uint8_t(name[i]);
-        if (isLeadByte(c) && i + 1 < name.size()) {
-            out.push_back(char(c));
-            out.push_back(name[++i]);
-        } else if (c >= 'a' && c <= 'z') {
-            out.push_back(char(c - 'a' + 'A'));
-        } else if (c == '/') {
-            out.push_back('\\');
-        } else {
-            out.push_back(char(c));
-        }
-    }
-    return out;
+    return PackPath::NormalizeBytes(name.data(), name.size());
 }
 
-uint32_t packtools::nameKey(const std::string& name) {
-    const std::string n = normalizeName(name);
-    return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(n.data()), uInt(n.size())));
-}
+uint32_t packtools::nameKey(const std::string& name) { return PackPath::KeyOfNormalized(normalizeName(name)); }
 
 bool packtools::buildPack(const std::vector<PackEntryInput>& entries, std::vector<uint8_t>* image,
                           std::string* err) {

@@ -32,14 +32,7 @@ void CFontSpriteBase::ReleaseBase() {
     sheetHeight_ = 0;
 }
 
-uint16_t CFontSpriteBase::CodeToGlyphSlot(uint32_t code) {
-    code &= 0xFFFF;
-    if (code < 0x100) return static_cast<uint16_t>(code);
-    if (code >= 0x8041 && code <= 0x9FFF) return static_cast<uint16_t>(code - 0x8041);
-    if (code >= 0xC082 && code <= 0xEEFF) return static_cast<uint16_t>(code - 0xC082);
-    if (code >= 0xEF00 && code <= 0xFC4E) return static_cast<uint16_t>(code - 0xCA23);
-    return LfdFormat::kNoGlyph;
-}
+uint16_t CFontSpriteBase::CodeToGlyphSlot(uint32_t code) { return LfdFormat::SlotOfCode(code); }
 
 bool CFontSpriteBase::LoadFromFile(const char* file, const char* extension, int textureFormat) {
     uint8_t* buffer = nullptr;

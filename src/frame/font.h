@@ -6,20 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/lfd_format.h"
 #include "kit/graphics.h"
-
-// Font file layout (little-endian): magic "LFD\0" (any case), font size, sheet count,
-// sheet width and height, glyph count, the slot table, 32-byte sheet names, glyph records.
-namespace LfdFormat {
-constexpr size_t kHeaderSize = 12;
-constexpr int kSlotCount = 12844;
-constexpr size_t kSlotTableOffset = 12;
-constexpr size_t kSheetNamesOffset = kSlotTableOffset + 2 * kSlotCount;  // 25700
-constexpr size_t kSheetNameSize = 32;
-constexpr size_t kGlyphRecordSize = 12;
-constexpr int kMaxSheets = 32;
-constexpr uint16_t kNoGlyph = 0xFFFF;
-}  // namespace LfdFormat
 
 class CFontSpriteBase {
 public:

@@ -11,12 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/lfd_format.h"
+
 namespace FontTool {
 namespace {
 
-constexpr int kSlotCount = 12844;
-constexpr size_t kSheetNamesOffset = 12 + 2 * kSlotCount;
-constexpr uint16_t kNone = 0xFFFF;
+using LfdFormat::kNoGlyph;
+using LfdFormat::kSlotCount;
 
 void put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
     v[at] = static_cast<uint8_t>(x & 0xFF);
@@ -55,11 +56,6 @@ public:
 
 private:
     iconv_t cd_;
-};
-
-struct Placed {
-    uint8_t sheet, xOffset, cellWidth, metric;
-    uint16_t left, top, right, bottom;
 };
 
 std::vector<uint8_t> encodeTga(const std::vector<uint8_t>& alpha, int width, int height) {
@@ -137,12 +133,41 @@ std::vector<uint16_t> DefaultCodes() {
     return codes;
 }
 
-uint16_t SlotOfCode(uint16_t code) {
-    if (code < 0x100) return code;
-    if (code >= 0x8041 && code <= 0x9FFF) return static_cast<uint16_t>(code - 0x8041);
-    if (code >= 0xC082 && code <= 0xEEFF) return static_cast<uint16_t>(code - 0xC082);
-    if (code >= 0xEF00 && code <= 0xFC4E) return static_cast<uint16_t>(code - 0xCA23);
-    return kNone;
+uint16_t SlotOfCode(uint16_t code) { return LfdFormat::SlotOfCode(code); }
+
+std::vector<uint8_t> EncodeLfd(const LfdImage& image) {
+    using namespace LfdFormat;
+    const size_t sheets = image.sheetNames.size();
+    const size_t glyphsAt = kSheetNamesOffset + kSheetNameSize * sheets;
+    std::vector<uint8_t> v(glyphsAt + kGlyphRecordSize * image.glyphs.size(), 0);
+    std::memcpy(v.data(), image.magic.data(), std::min<size_t>(image.magic.size(), 4));
+    v[4] = static_cast<uint8_t>(image.fontSize);
+    v[5] = static_cast<uint8_t>(sheets);
+    put16(v, 6, static_cast<uint16_t>(image.sheetWidth));
+    put16(v, 8, static_cast<uint16_t>(image.sheetHeight));
+    put16(v, 10, static_cast<uint16_t>(image.glyphCount));
+    for (int i = 0; i < kSlotCount; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        put16(v, kSlotTableOffset + 2 * at, at < image.slotTable.size() ? image.slotTable[at] : kNoGlyph);
+    }
+    for (size_t s = 0; s < sheets; ++s) {
+        const std::string& name = image.sheetNames[s];
+        std::memcpy(v.data() + kSheetNamesOffset + kSheetNameSize * s, name.data(),
+                    std::min(name.size(), kSheetNameSize));
+    }
+    for (size_t i = 0; i < image.glyphs.size(); ++i) {
+        const LfdGlyph& g = image.glyphs[i];
+        const size_t at = glyphsAt + kGlyphRecordSize * i;
+        v[at] = g.sheet;
+        v[at + 1] = g.xOffset;
+        v[at + 2] = g.cellWidth;
+        v[at + 3] = g.metric;
+        put16(v, at + 4, g.left);
+        put16(v, at + 6, g.top);
+        put16(v, at + 8, g.right);
+        put16(v, at + 10, g.bottom);
+    }
+    return v;
 }
 
 bool Build(const Options& options, Output* out, std::string* error) {
@@ -174,14 +199,14 @@ bool Build(const Options& options, Output* out, std::string* error) {
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
 
-    std::vector<uint16_t> slotTable(kSlotCount, kNone);
-    std::vector<Placed> glyphs;
+    std::vector<uint16_t> slotTable(kSlotCount, kNoGlyph);
+    std::vector<LfdGlyph> glyphs;
     std::vector<std::vector<uint8_t>> sheetAlpha;
     const std::vector<uint16_t> codes = options.codes.empty() ? DefaultCodes() : options.codes;
 
     for (uint16_t code : codes) {
         const uint16_t slot = SlotOfCode(code);
-        if (slot == kNone || slotTable[slot] != kNone) continue;  // no slot, or taken by an earlier code
+        if (slot == kNoGlyph || slotTable[slot] != kNoGlyph) continue;  // no slot, or taken by an earlier code
         uint32_t cp = 0;
         if (!conv.toUnicode(code, &cp)) continue;
         const FT_UInt index = FT_Get_Char_Index(face, cp);
@@ -219,7 +244,7 @@ bool Build(const Options& options, Output* out, std::string* error) {
                 alpha[static_cast<size_t>(cy + y) * options.sheetWidth + cx + c] = a;
             }
         }
-        Placed p{};
+        LfdGlyph p{};
         p.sheet = static_cast<uint8_t>(sheet);
         p.xOffset = static_cast<uint8_t>(xOffset);
         p.cellWidth = static_cast<uint8_t>(std::clamp(static_cast<int>(g->advance.x >> 6), 0, 255));
@@ -235,39 +260,24 @@ bool Build(const Options& options, Output* out, std::string* error) {
     FT_Done_FreeType(lib);
     if (glyphs.empty()) return fail("the font has none of the requested characters");
 
-    const size_t sheets = sheetAlpha.size();
-    std::vector<uint8_t>& lfd = out->lfd;
-    lfd.assign(kSheetNamesOffset + 32 * sheets + 12 * glyphs.size(), 0);
-    std::memcpy(lfd.data(), "LFD", 4);
-    lfd[4] = static_cast<uint8_t>(size);
-    lfd[5] = static_cast<uint8_t>(sheets);
-    put16(lfd, 6, static_cast<uint16_t>(options.sheetWidth));
-    put16(lfd, 8, static_cast<uint16_t>(options.sheetHeight));
-    put16(lfd, 10, static_cast<uint16_t>(glyphs.size()));
-    for (int i = 0; i < kSlotCount; ++i) put16(lfd, 12 + 2 * i, slotTable[i]);
-    for (size_t s = 0; s < sheets; ++s) {
+    LfdImage image;
+    image.fontSize = size;
+    image.sheetWidth = options.sheetWidth;
+    image.sheetHeight = options.sheetHeight;
+    image.glyphCount = static_cast<int>(glyphs.size());
+    for (size_t s = 0; s < sheetAlpha.size(); ++s) {
         char name[64];
         std::snprintf(name, sizeof name, "%s%02zu", options.sheetPrefix.c_str(), s);
         std::string n(name);
         if (n.size() > 31) return fail("sheet prefix too long");
-        std::memcpy(lfd.data() + kSheetNamesOffset + 32 * s, n.data(), n.size());
+        image.sheetNames.push_back(n);
         out->sheetNames.push_back(n);
         out->sheets.push_back(encodeTga(sheetAlpha[s], options.sheetWidth, options.sheetHeight));
     }
-    const size_t recs = kSheetNamesOffset + 32 * sheets;
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Placed& p = glyphs[i];
-        const size_t at = recs + 12 * i;
-        lfd[at] = p.sheet;
-        lfd[at + 1] = p.xOffset;
-        lfd[at + 2] = p.cellWidth;
-        lfd[at + 3] = p.metric;
-        put16(lfd, at + 4, p.left);
-        put16(lfd, at + 6, p.top);
-        put16(lfd, at + 8, p.right);
-        put16(lfd, at + 10, p.bottom);
-    }
-    out->glyphCount = static_cast<int>(glyphs.size());
+    image.slotTable = std::move(slotTable);
+    image.glyphs = std::move(glyphs);
+    out->lfd = EncodeLfd(image);
+    out->glyphCount = image.glyphCount;
     return true;
 }
 

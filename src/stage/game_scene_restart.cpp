@@ -24,10 +24,8 @@ void cGameScene::restartMap() {
     // No pan carries over; the view stays where it is until the camera's next step.
     cCameraState::resetPan();
 
-    // The player starts the map fresh: standing, no tool action running.
-    cKobbel::pose = 0;
-    cKobbel::toolBusy = 0;
-    cKobbel::toolLock = 0;
+    // The player starts the map fresh: life and energy full, standing still, no action running.
+    cKobbel::reset();
 
     windowCursor = 0;
     cTalkWindow::close();
@@ -69,6 +67,7 @@ void cGameScene::returnToTitle() {
     clearStageObjects();
     releaseWorldSheets(cStageState::world);
     cKobbel::stop();
+    cKobbel::reset();
 
     cTitleScreen::loadSprites();
     cTitleScreen::enter();

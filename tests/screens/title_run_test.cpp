@@ -170,7 +170,7 @@ TEST_F(TitleRun, TitleFileSelectAndANewGameOnTheFirstMap) {
     expectFromSheet(sheet, 22, 52, 2, 482, 20, 80, "the file-select window");
 
     // ITEM on the first slot, never saved: a new game on map 1_1.
-    tap(Button::ITEM);
+    frame(Button::ITEM);
     ASSERT_EQ(currentScene, 6);
     EXPECT_EQ(cStageState::world, 1);
     EXPECT_EQ(cStageState::map, 1);
@@ -178,15 +178,19 @@ TEST_F(TitleRun, TitleFileSelectAndANewGameOnTheFirstMap) {
     EXPECT_EQ(spriteSlotTable[0].sprite, nullptr) << "the title sheets are released";
     EXPECT_NE(spriteSlotTable[4].texture, nullptr) << "the world sheets are loaded";
 
-    // The player is at the new game's start, over the room's floor.
+    // The player starts at the new game's start, falls onto the room's floor and stands there.
+    EXPECT_EQ(cKobbel::x, 420.0f);
+    EXPECT_EQ(cKobbel::y, 1200.0f);
     const cMapHitObjectBase* floor = floorUnder(420.0f, 1200.0f);
     ASSERT_NE(floor, nullptr) << "a floor under the start";
     frames(120);
     EXPECT_EQ(currentScene, 6);
     EXPECT_EQ(cKobbel::x, 420.0f);
-    EXPECT_EQ(cKobbel::y, 1200.0f);
-    EXPECT_GE(floor->top - (cKobbel::y + 30.0f), 0.0f) << "the start is above the floor";
-    EXPECT_LE(floor->top - (cKobbel::y + 30.0f), 40.0f) << "the floor is within a tile of the feet";
+    EXPECT_EQ(cKobbel::hitBottom, floor->top) << "standing on the floor";
+    EXPECT_EQ(cKobbel::inAir, 0);
+    EXPECT_EQ(cKobbel::vy, 0.0f);
+    EXPECT_EQ(cKobbel::pose, 0);
+    EXPECT_EQ(cKobbel::life, cKobbel::maxLife);
 }
 
 }  // namespace

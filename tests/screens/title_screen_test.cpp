@@ -485,8 +485,15 @@ TEST_F(TitleScreenTest, RestartMapClearsTheSceneAndPlacesThePlayerAtTheStart) {
     cGameScene::bossActive = cGameScene::talkActive = cGameScene::confirmOpen = cGameScene::shooterMode = 1;
     cGameScene::pauseTimer = cGameScene::confirmTimer = cGameScene::confirmRow = cGameScene::windowCursor = 5;
     cKobbel::maxEnergy = 180.7f;
+    cKobbel::maxLife = 7;
+    cKobbel::life = 1;
+    cKobbel::energy = 3.0f;
+    cKobbel::vx = 2.0f;
+    cKobbel::vy = -4.0f;
     cKobbel::pose = 17;
-    cKobbel::toolBusy = cKobbel::toolLock = 1;
+    cKobbel::toolBusy = cKobbel::toolLock = cKobbel::invincible = cKobbel::inAir = cKobbel::armOut = 1;
+    cKobbel::statueForm = cKobbel::hyperDash = cKobbel::climbing = cKobbel::riding = 1;
+    cKobbel::toolTimer = cKobbel::toolDuration = 30;
     cCameraState::x = 123.0f;
     cCameraState::panMode = 1;
     cCameraState::pendingPanMode = 1;
@@ -507,9 +514,18 @@ TEST_F(TitleScreenTest, RestartMapClearsTheSceneAndPlacesThePlayerAtTheStart) {
                             cGameScene::windowCursor})
         EXPECT_EQ(counter, 0);
     EXPECT_EQ(cGameScene::hudEnergyLength, 180);
+    EXPECT_EQ(cKobbel::life, 7);
+    EXPECT_FLOAT_EQ(cKobbel::energy, 180.7f);
+    EXPECT_EQ(cKobbel::vx, 0.0f);
+    EXPECT_EQ(cKobbel::vy, 0.0f);
     EXPECT_EQ(cKobbel::pose, 0);
-    EXPECT_EQ(cKobbel::toolBusy, 0);
-    EXPECT_EQ(cKobbel::toolLock, 0);
+    for (uint8_t flag : {cKobbel::toolBusy, cKobbel::toolLock, cKobbel::invincible, cKobbel::inAir, cKobbel::armOut,
+                         cKobbel::statueForm, cKobbel::hyperDash, cKobbel::climbing, cKobbel::riding})
+        EXPECT_EQ(flag, 0);
+    EXPECT_EQ(cKobbel::toolTimer, 0);
+    EXPECT_EQ(cKobbel::toolDuration, 0);
+    EXPECT_FLOAT_EQ(cKobbel::nextX, 420.0f);
+    EXPECT_FLOAT_EQ(cKobbel::hitBottom, -75.0f + cKobbel::halfHeight);
     EXPECT_EQ(cCameraState::panMode, 0);
     EXPECT_EQ(cCameraState::pendingPanMode, 0);
     EXPECT_EQ(cCameraState::panRequested, 1) << "kept";

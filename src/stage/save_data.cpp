@@ -172,6 +172,14 @@ void writeSlotFile(int slot, const SlotWrite& w) {
     writeWholeFile(slotFileName(slot), slotText(w));
 }
 
+// The title screen's summary of a slot: the world and map it was saved in.
+void setSlotSummary(int slot, int world, int map) {
+    const int index = cSaveData::slotSummaryIndex(slot);
+    if (index < 0) return;
+    cSaveData::slotWorld[index] = world;
+    cSaveData::slotMap[index] = map;
+}
+
 SlotWrite liveSlotWrite(bool trailingSpace) {
     return SlotWrite{cStageState::world, cStageState::map, false, 0, 0, cKobbel::currentTool, trailingSpace};
 }
@@ -414,11 +422,7 @@ void cSaveData::saveSlot() {
     saveCount += 1;
     if (cKobbel::maxEnergy >= 260.0f) achievements[6] = 1;
     makeSaveFolder();
-    const int index = slotSummaryIndex(slot);
-    if (index >= 0) {
-        slotWorld[index] = cStageState::world;
-        slotMap[index] = cStageState::map;
-    }
+    setSlotSummary(slot, cStageState::world, cStageState::map);
     writeSlotFile(slot, liveSlotWrite(true));
 }
 
@@ -426,11 +430,7 @@ namespace {
 void saveWithFixedRespawn(int world, int map, int x, int y) {
     cSaveData::returnItemCount += 1;
     makeSaveFolder();
-    const int index = cSaveData::slotSummaryIndex(cSaveData::slot);
-    if (index >= 0) {
-        cSaveData::slotWorld[index] = world;
-        cSaveData::slotMap[index] = map;
-    }
+    setSlotSummary(cSaveData::slot, world, map);
     writeSlotFile(cSaveData::slot, SlotWrite{world, map, true, x, y, 0, false});
 }
 }  // namespace
@@ -441,11 +441,7 @@ void cSaveData::saveAfterExtraBoss() { saveWithFixedRespawn(5, 14, 980, 90); }
 
 void cSaveData::eraseSlot(int s) {
     resetToNewGame();
-    const int index = slotSummaryIndex(s);
-    if (index >= 0) {
-        slotWorld[index] = 0;
-        slotMap[index] = 0;
-    }
+    setSlotSummary(s, 0, 0);
     makeSaveFolder();
     writeSlotFile(s, liveSlotWrite(false));
 }

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::string outDir;
     std::string lfdName = "font.lfd";
     bool haveOut = false;
-    for (int i = 1; i < argc; ++i) {
+    // Every option takes a value: they come in pairs.
+    for (int i = 1; i < argc; i += 2) {
         const char* a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!v) return usage();
@@ -42,7 +43,6 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
-        ++i;
     }
     if (!haveOut) return usage();
     FontTool::Output out;

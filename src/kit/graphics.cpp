@@ -204,16 +204,21 @@ void FlushPending() {
     DiscardPending();
 }
 
-void DestroyDevice() {
-    DiscardPending();
+// Frees the renderer's copies of the textures; they keep their pixels and upload again on use.
+void DropRendererTextures() {
     for (auto& [name, t] : textures) {
         if (t->sdl) SDL_DestroyTexture(t->sdl);
         t->sdl = nullptr;
     }
-    if (target) SDL_DestroyTexture(target);
-    target = nullptr;
     if (white) SDL_DestroyTexture(white);
     white = nullptr;
+}
+
+void DestroyDevice() {
+    DiscardPending();
+    DropRendererTextures();
+    if (target) SDL_DestroyTexture(target);
+    target = nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     sceneDepth = 0;
@@ -328,12 +333,7 @@ bool Luna3D::ResetDevice() {
     // Textures keep their pixels, so a lost renderer is rebuilt and they upload again on use.
     if (!renderer) return false;
     DiscardPending();
-    for (auto& [name, t] : textures) {
-        if (t->sdl) SDL_DestroyTexture(t->sdl);
-        t->sdl = nullptr;
-    }
-    if (white) SDL_DestroyTexture(white);
-    white = nullptr;
+    DropRendererTextures();
     if (target) SDL_DestroyTexture(target);
     target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
     if (!target) return false;

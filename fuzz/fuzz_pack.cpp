@@ -11,10 +11,24 @@
 #include "frame/pack_fs.h"
 
 namespace {
+// A private folder for the archive file; it is emptied after every input and removed at exit.
+std::string& folderPath() {
+    static std::string folder;
+    return folder;
+}
+
+void removeFolder() {
+    if (folderPath().empty()) return;
+    std::remove((folderPath() + "/data.bin").c_str());
+    ::rmdir(folderPath().c_str());
+}
+
 std::string archivePath() {
     static std::string path = [] {
         char folder[] = "/tmp/mosscart_fuzz_pack_XXXXXX";
         if (!mkdtemp(folder)) std::abort();
+        folderPath() = folder;
+        std::atexit(removeFolder);
         return std::string(folder) + "/data.bin";
     }();
     return path;
@@ -63,5 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     exercise("a.png");
     exercise("img/system/title.png");
     PackFileSystem::Shutdown();
+    std::remove(path.c_str());
     return 0;
 }

@@ -117,13 +117,12 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
     EXPECT_EQ(log.find("ファイルのデコードに失敗"), std::string::npos);
     EXPECT_EQ(out.find("【 ! loadSprite Failed】"), std::string::npos);
 
-    // The last frame, read back at exit: the title screen, once the game shows it, is
-    // more than the bare clear colour.
+    // The last frame, read back at exit: the title screen, drawn from its sheet, is more
+    // than the bare clear colour.
     int width = 0, height = 0;
     bool pictured = showsMoreThanOneColour(folder / "last_frame.png", &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    if (out.find("【loadSprite】 filename: img/system/title.png") != std::string::npos) {
-        EXPECT_TRUE(pictured) << "the title sheet was loaded but nothing of it was drawn";
-    }
+    EXPECT_NE(out.find("【loadSprite】 filename: img/system/title.png"), std::string::npos);
+    EXPECT_TRUE(pictured) << "the title screen drew nothing";
 }

@@ -420,14 +420,25 @@ TEST(FontTool, RefusesBadOptions) {
     narrow.sheetWidth = 10;
     FontTool::Options nothing;
     nothing.codes = {0x100};  // a code without a slot
+    FontTool::Options overfull;  // one glyph a sheet, one character more than 32 sheets hold
+    overfull.sheetWidth = overfull.sheetHeight = overfull.fontSize + 2;
+    for (uint16_t c = 'A'; c < 'A' + 33; ++c) overfull.codes.push_back(c);
     const Case cases[] = {{"missing font", missing}, {"tiny size", tiny}, {"narrow sheet", narrow},
-                          {"no characters", nothing}};
+                          {"no characters", nothing}, {"more than 32 sheets", overfull}};
     for (const Case& c : cases) {
         FontTool::Output out;
         std::string error;
         EXPECT_FALSE(FontTool::Build(c.options, &out, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
+    // 32 sheets of one glyph each still make a font.
+    FontTool::Options full = overfull;
+    full.codes.pop_back();
+    FontTool::Output out;
+    std::string error;
+    ASSERT_TRUE(FontTool::Build(full, &out, &error)) << error;
+    EXPECT_EQ(out.sheets.size(), 32u);
+    EXPECT_EQ(out.glyphCount, 32);
 }
 
 // A short Japanese string drawn with a tool-made font, read back from the frame: every

@@ -218,7 +218,11 @@ bool Build(const Options& options, Output* out, std::string* error) {
 
         const int n = static_cast<int>(glyphs.size());
         const int sheet = n / perSheet;
-        if (sheet >= 32) break;
+        if (sheet >= 32) {  // the rest would be left out without a word
+            FT_Done_Face(face);
+            FT_Done_FreeType(lib);
+            return fail("the characters do not fit on 32 sheets: use larger sheets");
+        }
         if (sheet >= static_cast<int>(sheetAlpha.size()))
             sheetAlpha.emplace_back(static_cast<size_t>(options.sheetWidth) * options.sheetHeight, 0);
         const int cell = n % perSheet;

@@ -453,8 +453,7 @@ void cSaveData::loadSlot() {
 
     LineReader in(index >= 0 ? slotFileName(slot) : std::string());
     if (!in.opened()) {
-        worldChanged = changed;
-        resetToNewGame();
+        resetToNewGame();  // a new game notes no world change
     } else {
         // Start from a new game, so a file that ends early never leaves values of the slot played before.
         const int reserve = globalReserve;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -223,6 +224,77 @@ TEST_F(TitleScreenTest, TheSlotFollowsTheCursorButNeverTakesTheDeleteButtonsValu
     step(UP);
     step(0);
     EXPECT_EQ(cSaveData::slot, 0);
+}
+
+// The blinking slot frame: the quad cut from the frame row of the title sheet (y 862 or 863).
+const KitTest::QuadRecord* slotFrameQuad() {
+    const KitTest::QuadRecord* found = nullptr;
+    for (const KitTest::QuadRecord& q : KitTest::QueuedQuads()) {
+        if (q.src.w == 168.0f && (q.src.y == 862.0f || q.src.y == 863.0f)) {
+            if (found) return nullptr;  // one frame only
+            found = &q;
+        }
+    }
+    return found;
+}
+
+TEST_F(TitleScreenTest, SlotFrameSitsOnTheChosenSlotOrTheDeleteButton) {
+    struct Frame {
+        const char* what;
+        uint16_t pressed;
+        RectF dst, src;
+    };
+    const Frame script[] = {
+        {"slot 0", 0, {47, 136, 168, 178}, {0, 862, 168, 178}},
+        {"slot 1", RIGHT, {236, 136, 168, 178}, {0, 862, 168, 178}},
+        {"slot 2", RIGHT, {425, 136, 168, 178}, {0, 862, 168, 178}},
+        {"the delete button", DOWN, {425, 345, 168, 60}, {336, 863, 168, 60}},
+        {"delete mode on slot 0", ITEM, {47, 136, 168, 178}, {168, 862, 168, 178}},
+        {"delete mode on slot 2", LEFT, {425, 136, 168, 178}, {168, 862, 168, 178}},
+    };
+    openFileSelect();
+    steps(20);  // the window at full width
+    KitTest::RecordQuads(true);
+    for (const Frame& f : script) {
+        SCOPED_TRACE(f.what);
+        step(f.pressed);
+        KitTest::ClearQuadRecords();
+        step(0);  // drawn with the cursor the last frame left
+        const KitTest::QuadRecord* q = slotFrameQuad();
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(q->batch, spriteSlotTable[0].sprite) << "on the title sheet";
+        for (auto [got, want] : {std::pair{q->dst, f.dst}, std::pair{q->src, f.src}}) {
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.w, want.w);
+            EXPECT_EQ(got.h, want.h);
+        }
+        EXPECT_EQ(q->argb & 0xFFFFFFu, 0xFFFFFFu);
+        EXPECT_GE(q->argb >> 24, 70u);
+        EXPECT_LE(q->argb >> 24, 240u);
+    }
+}
+
+TEST_F(TitleScreenTest, SlotFrameBlinksBetween70And240) {
+    openFileSelect();
+    steps(20);
+    KitTest::RecordQuads(true);
+    std::vector<int> alphas;
+    for (int i = 0; i < 150; ++i) {
+        KitTest::ClearQuadRecords();
+        step(0);
+        const KitTest::QuadRecord* q = slotFrameQuad();
+        ASSERT_NE(q, nullptr);
+        alphas.push_back(static_cast<int>(q->argb >> 24));
+    }
+    EXPECT_EQ(*std::min_element(alphas.begin(), alphas.end()), 70);
+    EXPECT_EQ(*std::max_element(alphas.begin(), alphas.end()), 240);
+    int turns = 0;
+    for (size_t i = 1; i < alphas.size(); ++i) {
+        EXPECT_EQ(std::abs(alphas[i] - alphas[i - 1]), 5) << "frame " << i;
+        if (i >= 2 && (alphas[i] - alphas[i - 1]) != (alphas[i - 1] - alphas[i - 2])) ++turns;
+    }
+    EXPECT_GE(turns, 3) << "rises and falls in turn";
 }
 
 TEST_F(TitleScreenTest, MenuWrapsAndLeadsToItsScreens) {

@@ -503,16 +503,25 @@ TEST_F(SaveFiles, CarriageReturnLineEndsLoadTheSame) {
 
 TEST_F(SaveFiles, LoadNotesAWorldChangeBySummary) {
     struct Case {
+        int slot;  // slot 0 has a file saved in world 3, slot 1 none
         int summaryWorld, stageWorld;
         uint8_t changed;
-    } cases[] = {{3, 3, 0}, {1, 3, 1}, {0, 0, 0}};
+        int world;
+    } cases[] = {
+        {0, 3, 3, 0, 3}, {0, 1, 3, 1, 3}, {0, 0, 0, 0, 3},
+        // a missing file is a new game, and the new game notes no change
+        {1, 3, 2, 0, 1}, {1, 0, 3, 0, 1},
+    };
     savedSlotLines(0);
     for (const auto& c : cases) {
-        cSaveData::slotWorld[cSaveData::slotSummaryIndex(0)] = c.summaryWorld;
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " summary " << c.summaryWorld << " stage "
+                                        << c.stageWorld);
+        cSaveData::slot = c.slot;
+        cSaveData::slotWorld[cSaveData::slotSummaryIndex(c.slot)] = c.summaryWorld;
         cStageState::world = c.stageWorld;
         cSaveData::loadSlot();
         EXPECT_EQ(cSaveData::worldChanged, c.changed);
-        EXPECT_EQ(cStageState::world, 3);
+        EXPECT_EQ(cStageState::world, c.world);
     }
 }
 

@@ -80,12 +80,14 @@ bool cGameScene::pauseMenuAllowed() {
     return !cWorldSelectScreen::transitionActive && itemWindowOpen == 0 && talkActive == 0 && eventMode == 0;
 }
 
+bool cGameScene::tradingCharactersRun() { return gameOver == 0; }
+
 void cGameScene::update() {
     updateSpeedKeys();
     cullObjects();
     draw();
 
-    if (gameOver != 0) {
+    if (!tradingCharactersRun()) {  // a game-over frame runs only the game-over screen
         updateGameOver();
         cObjectManager::flushDeferredDeletes();
         return;

@@ -38,6 +38,8 @@ struct cGameScene {
     static bool stageStepAllowed();
     static bool toolSelectAllowed();
     static bool pauseMenuAllowed();
+    // The two trading characters step in every frame that is not a game-over frame.
+    static bool tradingCharactersRun();
 
     // The render order of the picture's layers for the current world, map and flags.
     // Entries are sprite slots, or one of the markers below.

@@ -165,9 +165,8 @@ void drawWrappedY(int slot, int32_t sx, int32_t sy, int32_t layerHeight, uint32_
     drawSprite(slot, RectF{x, 0, 640, 480 - first}, RectF{0, first, 640, 480 - first}, kDepth, colour);
 }
 
-// The player's horizontal speed, which drives the extra world's drift. The player record does
-// not carry its speed yet; until it does the drift stands still.
-float playerSpeedX() { return 0.0f; }
+// The player's horizontal speed, which drives the extra world's drift.
+float playerSpeedX() { return cKobbel::vx; }
 
 }  // namespace
 

@@ -104,18 +104,18 @@ TEST_F(GameSceneTest, ModeTable) {
     struct Row {
         const char* state;
         void (*set)();
-        bool stageStep, toolSelect, pauseMenu;
+        bool stageStep, traders, toolSelect, pauseMenu;
     };
     const Row rows[] = {
-        {"normal play", [] {}, true, true, true},
-        {"shooter mode", [] { cGameScene::shooterMode = 1; }, true, false, true},
-        {"pause open", [] { cGameScene::pauseOpen = 1; }, false, false, true},
-        {"item window open", [] { cGameScene::itemWindowOpen = 1; }, false, true, false},
-        {"talk", [] { cGameScene::talkActive = 1; }, false, false, false},
-        {"event mode 1", [] { cGameScene::eventMode = 1; }, false, false, false},
-        {"event mode 2", [] { cGameScene::eventMode = 2; }, false, false, false},
-        {"world-select transition", [] { cWorldSelectScreen::transitionActive = true; }, true, false, false},
-        {"game over", [] { cGameScene::gameOver = 1; }, false, false, false},
+        {"normal play", [] {}, true, true, true, true},
+        {"shooter mode", [] { cGameScene::shooterMode = 1; }, true, true, false, true},
+        {"pause open", [] { cGameScene::pauseOpen = 1; }, false, true, false, true},
+        {"item window open", [] { cGameScene::itemWindowOpen = 1; }, false, true, true, false},
+        {"talk", [] { cGameScene::talkActive = 1; }, false, true, false, false},
+        {"event mode 1", [] { cGameScene::eventMode = 1; }, false, true, false, false},
+        {"event mode 2", [] { cGameScene::eventMode = 2; }, false, true, false, false},
+        {"world-select transition", [] { cWorldSelectScreen::transitionActive = true; }, true, true, false, false},
+        {"game over", [] { cGameScene::gameOver = 1; }, false, false, false, false},
     };
     for (const Row& row : rows) {
         cGameScene::shooterMode = cGameScene::pauseOpen = cGameScene::itemWindowOpen = 0;
@@ -123,6 +123,8 @@ TEST_F(GameSceneTest, ModeTable) {
         cGameScene::eventMode = 0;
         cWorldSelectScreen::transitionActive = false;
         row.set();
+        // As the flags stand when the frame begins.
+        EXPECT_EQ(cGameScene::tradingCharactersRun(), row.traders) << row.state;
         const int movesBefore = marker->moves;
         const int drawsBefore = marker->draws;
         cGameScene::update();

@@ -188,6 +188,33 @@ TEST(Background, OffsetsByWorldMapPlayerWidthAndPan) {
     }
 }
 
+// The drawn background takes the extra world's drift from the player's own horizontal speed.
+TEST(Background, ExtraWorldDriftFollowsThePlayersSpeed) {
+    struct Case {
+        float vx;
+        int front, back;
+    };
+    const Case cases[] = {{-10.0f, 198, 199}, {0.0f, 200, 200}, {10.0f, 202, 201}};
+    for (const Case& c : cases) {
+        cMapBase* m = createMapClass(5, 3);
+        ASSERT_NE(m, nullptr);
+        m->width = 3000.0f;
+        m->load();  // drift back to 200
+        currentMap = m;
+        cCameraState::panRequested = 0;
+        cKobbel::x = 1000.0f;
+        cKobbel::y = 500.0f;
+        cKobbel::vx = c.vx;
+        cStageState::world = 5;
+        cStageState::map = 3;
+        cStageState::drawBackground();
+        EXPECT_EQ(cStageState::frontScrollX, c.front) << "vx " << c.vx;
+        EXPECT_EQ(cStageState::backScrollX, c.back) << "vx " << c.vx;
+        currentMap = nullptr;
+        delete m;
+    }
+}
+
 TEST(Background, LayerCopiesKeepTheLargerSize) {
     BackgroundView v;
     v.world = 3;

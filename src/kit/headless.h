@@ -56,4 +56,11 @@ void RawGeometryFrame(CTexture* texture, int n);
 void ScriptKey(int dikCode, bool down);
 void ScriptPad(int pad, const PadState* state);
 
+// Window-manager and keyboard events put into the event queue, as the system would deliver them.
+void PushFocusEvent(bool gained);
+// A key event by DirectInput code; with alt, as held together with Alt (Alt+Enter, Alt+F4).
+void PushKeyEvent(int dikCode, bool down, bool alt);
+// The main window's position and size, and the display's size; false without a window.
+bool WindowGeometry(int* x, int* y, int* width, int* height, int* displayWidth, int* displayHeight);
+
 }  // namespace KitTest

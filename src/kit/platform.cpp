@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/headless.h"
+#include "kit/input.h"
 #include "kit/input_sdl.h"
 #include "kit/sdl_internal.h"
 
@@ -293,3 +294,47 @@ int64_t KitTest::SteppedNow() { return steppedNow; }
 const std::vector<uint32_t>& KitTest::Sleeps() { return sleepLog; }
 
 void KitTest::ClearSleeps() { sleepLog.clear(); }
+
+// ---- queued events for tests ----
+
+void KitTest::PushFocusEvent(bool gained) {
+    if (!videoUp) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = window ? SDL_GetWindowID(window) : 0;
+    SDL_PushEvent(&e);
+}
+
+void KitTest::PushKeyEvent(int dikCode, bool down, bool alt) {
+    if (!videoUp) return;
+    const int sc = LunaInput::SdlScancodeFromDik(dikCode);
+    if (sc == 0) return;
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.windowID = window ? SDL_GetWindowID(window) : 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
+    e.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    SDL_PushEvent(&e);
+}
+
+bool KitTest::WindowGeometry(int* x, int* y, int* width, int* height, int* displayWidth, int* displayHeight) {
+    if (!window) return false;
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0) SDL_GetDisplayBounds(display, &bounds);
+    if (x) *x = wx;
+    if (y) *y = wy;
+    if (width) *width = ww;
+    if (height) *height = wh;
+    if (displayWidth) *displayWidth = bounds.w;
+    if (displayHeight) *displayHeight = bounds.h;
+    return true;
+}

@@ -11,11 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 
 #include "frame/app_frame.h"
 #include "frame/game_shell.h"
 #include "kit/headless.h"
+#include "kit/input.h"
 #include "kit/platform.h"
 
 namespace fs = std::filesystem;
@@ -147,12 +150,14 @@ TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
     setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto start = [&] {
+    const fs::path errors = dir / "second_stderr.txt";
+    auto start = [&](const char* stderrPath) {
         pid_t pid = fork();
         if (pid == 0) {
             int devnull = open("/dev/null", O_WRONLY);
+            int err = stderrPath ? open(stderrPath, O_WRONLY | O_CREAT | O_TRUNC, 0644) : devnull;
             dup2(devnull, 1);
-            dup2(devnull, 2);
+            dup2(err < 0 ? devnull : err, 2);
             execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -160,7 +165,7 @@ TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
     };
     const fs::path log = dir / "system_log.html";
     const std::string started = "\x83\x41\x83\x76\x83\x8a\x83\x50\x81\x5b\x83\x56\x83\x87\x83\x93\x8a\x4a\x8e\x6e";
-    pid_t first = start();
+    pid_t first = start(nullptr);
     ASSERT_GT(first, 0);
     // Wait (without a deadline worth asserting on) for the first copy to reach its main loop.
     bool running = false;
@@ -171,11 +176,17 @@ TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
     ASSERT_TRUE(running);
     const std::string before = Slurp(log);
 
-    pid_t second = start();
+    pid_t second = start(errors.c_str());
     int status = 0;
     waitpid(second, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The refusal's box text, also on standard error (as UTF-8 for the terminal).
+    EXPECT_NE(Slurp(errors).find("ERROR: \xEF\xBC\x92\xE9\x87\x8D\xE8\xB5\xB7\xE5\x8B\x95\xE3\x81\xAF"
+                                 "\xE8\xA8\xB1\xE5\x8F\xAF\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xA6"
+                                 "\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93"),
+              std::string::npos)
+        << Slurp(errors);
     EXPECT_EQ(Slurp(log), before);
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0);  // the first still runs
 
@@ -202,4 +213,70 @@ TEST(WaitFrame, NoWindowEndsTheLoop) {
     KitTest::UseSteppedClock(kFreq, 1);
     EXPECT_FALSE(AppFrame::WaitFrame(false));
     EXPECT_FALSE(AppFrame::WaitFrame(true));
+}
+
+// An inactive window holds the game: WaitFrame pumps events with 50 ms sleeps and returns only
+// once the window is active again; the keys pressed meanwhile have been taken in.
+TEST(WaitFrame, InactiveWindowHoldsTheLoopWhileEventsArePumped) {
+    ASSERT_TRUE(KitTest::InitHeadless());
+    KitTest::UseSteppedClock(kFreq, 1);
+    AppFrame::SetTargetFps(0);
+    AppFrame::ResetFrameClock();
+    ASSERT_TRUE(AppFrame::WaitFrame(false));  // what the window's creation queued is handled
+    while (LunaInput::NextKeyPress(nullptr)) {
+    }
+    KitTest::PushFocusEvent(false);
+    KitTest::PushKeyEvent(44, true, false);
+    std::thread wakeUp([] {
+        usleep(200000);
+        KitTest::PushFocusEvent(true);
+    });
+    KitTest::ClearSleeps();
+    const bool ran = AppFrame::WaitFrame(false);
+    wakeUp.join();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(AppFrame::IsActive());
+    const std::vector<uint32_t> sleeps = KitTest::Sleeps();
+    ASSERT_GE(sleeps.size(), 2u);
+    for (size_t i = 0; i + 1 < sleeps.size(); ++i) EXPECT_EQ(sleeps[i], 50u);  // held, pumping
+    EXPECT_EQ(sleeps.back(), 0u);                                             // then one frame
+    int code = 0;
+    ASSERT_TRUE(LunaInput::NextKeyPress(&code));
+    EXPECT_EQ(code, 44);
+    KitTest::Shutdown();
+}
+
+// Alt+Enter goes to desktop full screen and back to the same centred window.
+TEST(WaitFrame, AltEnterTwiceReturnsToTheCentredWindow) {
+    ASSERT_TRUE(KitTest::InitHeadless());
+    KitTest::UseSteppedClock(kFreq, 1);
+    AppFrame::SetScreenSize(640, 480, true);
+    AppFrame::SetTargetFps(0);
+    ASSERT_TRUE(AppFrame::WaitFrame(false));
+    int x0 = 0, y0 = 0, w0 = 0, h0 = 0, dw = 0, dh = 0;
+    ASSERT_TRUE(KitTest::WindowGeometry(&x0, &y0, &w0, &h0, &dw, &dh));
+    const int enter = 0x1C;
+    bool windowed = true;
+    KitTest::PushKeyEvent(enter, true, true);
+    ASSERT_TRUE(AppFrame::WaitFrame(false));
+    AppFrame::GetScreenSize(nullptr, nullptr, &windowed);
+    EXPECT_FALSE(windowed);
+    EXPECT_TRUE(KitPlatform::IsFullscreen());
+    KitTest::PushKeyEvent(enter, false, true);
+    KitTest::PushKeyEvent(enter, true, true);
+    ASSERT_TRUE(AppFrame::WaitFrame(false));
+    AppFrame::GetScreenSize(nullptr, nullptr, &windowed);
+    EXPECT_TRUE(windowed);
+    EXPECT_FALSE(KitPlatform::IsFullscreen());
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(KitTest::WindowGeometry(&x, &y, &w, &h, nullptr, nullptr));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(w, w0);
+    EXPECT_EQ(h, h0);
+    if (dw > 0 && dh > 0) {
+        EXPECT_EQ(x, (dw - w) / 2);
+        EXPECT_EQ(y, (dh - h) / 2);
+    }
+    KitTest::Shutdown();
 }

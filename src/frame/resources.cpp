@@ -139,10 +139,17 @@ void loadCommonResources() {
     CFontSprite2D::Release(fontTable[0]);
     fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
     std::printf("【loadFontSprite】 FontFileName: %s\n", "font.lfd");
-    for (int index : kCommonSeOrder) seHandleTable[index] = LunaSound::CreateFromFile(kSeFiles[index], 0, 1, 1, 1);
+    for (int index : kCommonSeOrder) loadSoundEffect(index, kSeFiles[index]);
     applySeVolume();
     currentScene = 0;
     cTitleScreen::enter();
+}
+
+void loadSoundEffect(int index, const char* file) {
+    if (index < 0 || index >= kSeHandleCount) return;
+    uint32_t& handle = seHandleTable[index];
+    LunaSound::Release(handle);
+    handle = LunaSound::CreateFromFile(file, 0, 1, 1, 1);
 }
 
 void releaseCommonResources() {

@@ -27,6 +27,9 @@ void drawSpriteRotated(int slot, const RectF& src, const RectF& dst, float z, in
                        uint32_t argb);
 void playBgm(int id);
 void applySeVolume();
+// Loads a sound effect into its table entry, releasing what the entry held first,
+// so reloading a world's sounds never leaks a sound slot.
+void loadSoundEffect(int index, const char* file);
 void loadCommonResources();
 void releaseCommonResources();  // the release at exit
 void drawText(const char* text, int x, int y, float z);

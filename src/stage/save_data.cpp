@@ -335,7 +335,7 @@ void keepLoadedSlotInRange() {
 
 int clampVolume(int v) { return v < 0 ? 0 : (v > 100 ? 100 : v); }
 
-void loadSound(int index, const char* name) { seHandleTable[index] = LunaSound::CreateFromFile(name, 0, 1, 1, 1); }
+void loadSound(int index, const char* name) { loadSoundEffect(index, name); }
 
 // The world's own sheets and sounds, loaded over whatever the slots held.
 void loadSlotWorldSheets(int world) {

@@ -95,7 +95,7 @@ void loadWorldSheets() {
     // The world's own sheets come before its sounds, the shared last three after the volume.
     const size_t lastShared = sizeof(kEveryWorldLast) / sizeof(kEveryWorldLast[0]);
     for (size_t i = 0; i + lastShared < sheets.size(); ++i) loadSprite(sheets[i].slot, sheets[i].file, sheets[i].vertexBudget);
-    for (const WorldSound& s : worldSoundsFor(world)) seHandleTable[s.index] = LunaSound::CreateFromFile(s.file, 0, 1, 1, 1);
+    for (const WorldSound& s : worldSoundsFor(world)) loadSoundEffect(s.index, s.file);
     applySeVolume();
     for (size_t i = sheets.size() - lastShared; i < sheets.size(); ++i)
         loadSprite(sheets[i].slot, sheets[i].file, sheets[i].vertexBudget);

@@ -90,11 +90,11 @@ int kobbelAlpha(bool invincible, int invincibleTimer) {
 
 void cKobbel::draw() {
     poseFrames += 1;
-    const float sx = x - cCameraState::x;
-    const float sy = y - cCameraState::y;
     RectF cell;
 
     if (wallMode == 1) {
+        const float sx = x - cCameraState::x;
+        const float sy = y - cCameraState::y;
         if (!kobbelWallCell(pose, poseFrames, cell)) return;
         const bool wallOnLeft = wallSide == 0;
         const RectF dst{sx + (wallOnLeft ? -10.0f : -40.0f), sy - 30.0f, kCellW, kCellH};
@@ -108,6 +108,9 @@ void cKobbel::draw() {
         vy += 0.1f;
         y += vy;
     }
+    // Drawn where the fall has just taken it.
+    const float sx = x - cCameraState::x;
+    const float sy = y - cCameraState::y;
     const uint32_t argb = (static_cast<uint32_t>(kobbelAlpha(invincible == 1, invincibleTimer)) << 24) | 0xFFFFFFu;
     drawSprite(kPlayerSheet, cell, RectF{sx - 25.0f, sy - 30.0f, kCellW, kCellH}, kDepth, argb);
 }

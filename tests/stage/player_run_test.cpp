@@ -194,7 +194,13 @@ TEST_F(PlayerDrawQuads, DeadPlayerRisesThenFallsOffTheScreen) {
     int risingFrames = 0;
     for (int f = 0; f < 200; ++f) {
         const float before = cKobbel::y;
+        KitTest::ClearQuadRecords();
+        CSprite2D::ClearBatch(spriteSlotTable[7].sprite);  // one frame's batch
         cKobbel::draw();
+        ASSERT_EQ(KitTest::QueuedQuads().size(), 1u);
+        // Drawn at this frame's new height, not the one it fell from.
+        EXPECT_EQ(KitTest::QueuedQuads()[0].dst.y, cKobbel::y - cCameraState::y - 30.0f) << f;
+        EXPECT_EQ(KitTest::QueuedQuads()[0].src.x, 450.0f);
         if (cKobbel::y < before) ++risingFrames;
         top = std::min(top, cKobbel::y);
     }

@@ -394,3 +394,49 @@ TEST_F(PlayerMove, StopAndResetEndEveryAction) {
     EXPECT_EQ(cKobbel::life, cKobbel::maxLife);
     EXPECT_EQ(cKobbel::energy, cKobbel::maxEnergy);
 }
+
+TEST_F(PlayerMove, SteeringClampsInTheAirAndOnTheGroundFromOneFrame) {
+    struct Case {
+        const char* name;
+        bool air;
+        uint16_t buttons;  // held this frame and the one before
+        float vx, airMax;  // start speed; air limit of the jump (min is its negative)
+        int poseFrames;
+        float vxAfter;
+        int poseAfter;
+        int dust;
+    };
+    const Case cases[] = {
+        {"air right from rest", true, Button::RIGHT, 0.0f, 2.8f, 1, 0.16f, 6, 0},
+        {"air left from rest", true, Button::LEFT, 0.0f, 2.8f, 1, -0.16f, 7, 0},
+        {"air right over the limit eases back", true, Button::RIGHT, 2.7f, 2.8f, 1, 2.81f, 6, 0},
+        {"air right against a fast left drift", true, Button::RIGHT, -3.5f, 2.8f, 1, -3.13f, 6, 0},
+        {"air no steering above the limit", true, 0, 3.0f, 2.8f, 1, 2.95f, 6, 0},
+        {"air no steering at the left limit", true, 0, -2.8f, 2.8f, 1, -2.75f, 6, 0},
+        {"air dash jump keeps its speed", true, Button::RIGHT, 3.5f, 3.5f, 1, 3.45f, 6, 0},
+        {"dash right far above the limit", false, Button::RIGHT | Button::DASH, 13.0f, 2.8f, 1, 12.8f, 4, 0},
+        {"dash left far above the limit", false, Button::LEFT | Button::DASH, -13.0f, 2.8f, 1, -12.8f, 5, 0},
+        {"dash right turning raises dust", false, Button::RIGHT | Button::DASH, -1.0f, 2.8f, 3, -0.4f, 4, 1},
+        {"walk left turning raises dust", false, Button::LEFT, 1.0f, 2.8f, 6, 0.6f, 3, 1},
+        {"turning dust only every third frame", false, Button::LEFT, 1.0f, 2.8f, 4, 0.6f, 3, 0},
+    };
+    cSaveData::toolOwned[11] = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standOn(400.0f, 20);
+        cKobbel::pose = cKobbel::prevPose = 0;
+        cKobbel::inAir = c.air ? 1 : 0;
+        cKobbel::vy = c.air ? 2.0f : 0.0f;  // falling, outside the apex band
+        cKobbel::jumpCount = cKobbel::jumpLimit + 1;
+        cKobbel::vx = c.vx;
+        cKobbel::airMaxVx = c.airMax;
+        cKobbel::airMinVx = -c.airMax;
+        cKobbel::poseFrames = c.poseFrames;
+        const int dustBefore = countEffects(7);
+        setButtons(c.buttons, c.buttons);
+        cKobbel::updateControl();
+        EXPECT_NEAR(cKobbel::vx, c.vxAfter, kTol);
+        EXPECT_EQ(cKobbel::pose, c.poseAfter);
+        EXPECT_EQ(countEffects(7) - dustBefore, c.dust);
+    }
+}

@@ -8,6 +8,7 @@
 #include "objects/enemy_base.h"
 #include "screens/world_select_screen.h"
 #include "stage/camera.h"
+#include "stage/enemy_bullet_base.h"
 #include "stage/game_scene.h"
 #include "stage/map_hit_object.h"
 #include "stage/object_manager.h"
@@ -430,5 +431,167 @@ TEST_F(PlayerCollide, ClimbingNeedsTwoLadderTilesOrAClimbAlreadyRunning) {
         setButtons(Button::UP, Button::UP);
         cKobbel::collide();
         EXPECT_EQ(cKobbel::climbing, c.climbingAfter);
+    }
+}
+
+TEST_F(PlayerCollide, ShooterBulletsHurtWithinTheSumOfTheRadii) {
+    struct Case {
+        const char* name;
+        uint8_t shooter, started, active;
+        float dx;
+        int wantLife;
+    };
+    // Player contact radius 5, bullet radius 8: a hit up to 13 px away, touching included.
+    const Case cases[] = {
+        {"touching", 1, 1, 1, 13.0f, 4},
+        {"just apart", 1, 1, 1, 13.01f, 5},
+        {"not started", 1, 0, 1, 0.0f, 5},
+        {"not active", 1, 1, 0, 0.0f, 5},
+        {"outside shooter mode", 0, 1, 1, 0.0f, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        end();
+        begin();
+        auto* bullet = new cEnemyBulletBase();
+        bullet->started = c.started;
+        bullet->active = c.active;
+        bullet->radius = 8;
+        bullet->x = 400.0f + c.dx;
+        bullet->y = 400.0f;
+        cObjectManager::enemyBullets.push_back(bullet);
+        cGameScene::shooterMode = c.shooter;
+        cKobbel::hitRadius = 5;
+        cKobbel::setPosition(400.0f, 400.0f);
+        cKobbel::collide();
+        cGameScene::shooterMode = 0;
+        EXPECT_EQ(cKobbel::life, c.wantLife);
+    }
+}
+
+TEST_F(PlayerCollide, ScriptedPanKeepsThePlayerInsideTheView) {
+    struct Case {
+        const char* name;
+        float x;
+        int pose;
+        uint8_t hyperDash;
+        float wantX, wantVx;
+    };
+    // The view's left edge at 200: the player stays between 200 and 840.
+    const Case cases[] = {
+        {"left edge", 215.0f, 0, 0, 216.0f, 3.0f},
+        {"right edge", 825.0f, 0, 0, 825.0f, 3.0f},
+        {"beyond the right edge", 900.0f, 0, 0, 825.0f, 3.0f},
+        {"inside", 500.0f, 0, 0, 500.0f, 3.0f},
+        {"hyper dash into the right edge", 830.0f, 20, 1, 825.0f, -10.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cCameraState::panMode = 1;
+        cCameraState::x = 200.0f;
+        cKobbel::setPosition(c.x, 400.0f);
+        cKobbel::vx = 3.0f;
+        cKobbel::vy = 0.0f;
+        cKobbel::pose = c.pose;
+        cKobbel::hyperDash = c.hyperDash;
+        cKobbel::collide();
+        EXPECT_EQ(cKobbel::nextX, c.wantX);
+        EXPECT_FLOAT_EQ(cKobbel::vx, c.wantVx);
+    }
+    cCameraState::panMode = 0;
+}
+
+TEST_F(PlayerCollide, WalkingIntoAWallWithTheWallShoesClings) {
+    enum class Wall { Tile, Object };
+    struct Case {
+        const char* name;
+        Wall wall;
+        int tool;
+        uint8_t inAir;
+        int kind;
+        uint8_t stunned;
+        bool clings;
+    };
+    const Case cases[] = {
+        {"tile", Wall::Tile, 5, 0, 0, 0, true},
+        {"tile, in the air", Wall::Tile, 5, 1, 0, 0, false},
+        {"tile, other tool", Wall::Tile, 0, 0, 0, 0, false},
+        {"object", Wall::Object, 5, 0, 1, 0, true},
+        {"object of a kind that cannot be climbed", Wall::Object, 5, 0, 23, 0, false},
+        {"stunned object", Wall::Object, 5, 0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        end();
+        begin();
+        addRow(Tile::Block, 0, 31, 20);
+        // The wall's face at x = 480, from 760 down to the floor at 800.
+        if (c.wall == Wall::Tile) {
+            addTile(Tile::Block, 12, 19);
+        } else {
+            auto* o = new cEnemyObjectBase();
+            o->x = 500.0f;
+            o->y = 780.0f;
+            o->halfWidth = o->halfHeight = o->contactRadius = 20.0f;
+            o->rebuildBox();
+            o->onScreen = 1;
+            o->solid = 1;
+            o->kind = c.kind;
+            o->stunned = c.stunned;
+            cObjectManager::stageObjects.push_back(o);
+        }
+        standOn(464.0f, 20);
+        cKobbel::currentTool = c.tool;
+        cKobbel::inAir = c.inAir;
+        cKobbel::vx = 2.0f;
+        cKobbel::nextX = 466.0f;  // this frame's step brings the right side 1 px into the wall
+        cKobbel::rebuildBox();
+        cKobbel::collide();
+        EXPECT_EQ(cKobbel::nextX, 465.0f);  // pushed back against the face in every case
+        EXPECT_EQ(cKobbel::wallMode, c.clings ? 1 : 0);
+        if (c.clings) {
+            EXPECT_EQ(cKobbel::wallSide, 1);
+            EXPECT_EQ(cKobbel::wallContact, 1);
+            EXPECT_EQ(cKobbel::vx, 0.0f);
+            EXPECT_EQ(cKobbel::vy, 0.0f);
+            EXPECT_EQ(cKobbel::nextY, 769.5f);
+        }
+    }
+}
+
+TEST_F(PlayerCollide, SqueezedInsideAnObjectDependsOnItsKind) {
+    struct Case {
+        const char* name;
+        int kind;
+        uint8_t solid, stunned, invincible;
+        int wantLife, wantTimer;
+    };
+    const Case cases[] = {
+        {"solid", 1, 1, 0, 0, -15, 120},
+        {"solid, while invincible: the timer ends", 1, 1, 0, 1, 5, 0},
+        {"kind 58 spares", 58, 1, 0, 0, 5, 0},
+        {"kind 59 spares", 59, 1, 0, 1, 5, 50},
+        {"stunned spares", 1, 0, 1, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        end();
+        begin();
+        auto* o = new cEnemyObjectBase();
+        o->x = 400.0f;
+        o->y = 480.0f;  // 460..500: the player's head at 470 is inside
+        o->halfWidth = o->halfHeight = 20.0f;
+        o->rebuildBox();
+        o->onScreen = 1;
+        o->solid = c.solid;
+        o->stunned = c.stunned;
+        o->kind = c.kind;
+        cObjectManager::stageObjects.push_back(o);
+        cKobbel::setPosition(400.0f, 500.0f);
+        cKobbel::invincible = c.invincible;
+        cKobbel::invincibleTimer = c.invincible ? 50 : 0;
+        cKobbel::collide();
+        EXPECT_EQ(cKobbel::life, c.wantLife);
+        EXPECT_EQ(cKobbel::invincibleTimer, c.wantTimer);
     }
 }

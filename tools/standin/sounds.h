@@ -15,7 +15,6 @@ std::vector<int16_t> makeLoopSamples(int index);
 // A falling three-note jingle (the game-over cue).
 std::vector<int16_t> makeJingleSamples();
 
-std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples);
 // Ogg Vorbis with a fixed stream serial number: the same samples give the same bytes.
 // Empty on failure.
 std::vector<uint8_t> encodeOgg(const std::vector<int16_t>& samples, int serial);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "stage/player.h"
 #include "stage/stage_state.h"
 #include "story/boss_base.h"
+#include "support/stage_test_device.h"
 
 namespace {
 
@@ -62,19 +64,13 @@ protected:
     }
     void TearDown() override {
         cObjectManager::deleteAllAtExit();
-        for (cSpriteSlot& slot : spriteSlotTable) {
-            CSprite2D::Release(slot.sprite);
-            slot.sprite = nullptr;
-        }
-        if (headless) KitTest::Shutdown();
+        device.stop();
     }
     // The headless device with a batch in each of the first 32 slots and quad recording on.
     void startDevice() {
-        ASSERT_TRUE(KitTest::InitHeadless());
-        headless = true;
-        for (int s = 0; s < 32; ++s) spriteSlotTable[s].sprite = CSprite2D::Create(600, 1, false);
-        KitTest::RecordQuads(true);
-        KitTest::ClearQuadRecords();
+        std::vector<int> slots(32);
+        std::iota(slots.begin(), slots.end(), 0);
+        ASSERT_TRUE(device.start(slots));
     }
     int slotOf(const CSprite2D* batch) const {
         for (int s = 0; s < 32; ++s) {
@@ -97,7 +93,7 @@ protected:
     }
 
     Marker* marker = nullptr;
-    bool headless = false;
+    StageTestDevice device;
 };
 
 TEST_F(GameSceneTest, ModeTable) {

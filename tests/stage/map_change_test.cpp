@@ -16,6 +16,7 @@
 #include "stage/stage_state.h"
 #include "story/event_base.h"
 #include "support/map_test_files.h"
+#include "support/stage_test_device.h"
 
 namespace {
 
@@ -43,26 +44,17 @@ protected:
         cObjectManager::deleteAllAtExit();
         delete currentMap;
         currentMap = nullptr;
-        for (cSpriteSlot& slot : spriteSlotTable) {
-            CSprite2D::Release(slot.sprite);
-            slot.sprite = nullptr;
-        }
-        if (headless) KitTest::Shutdown();
+        device.stop();
     }
-    void startDevice() {
-        ASSERT_TRUE(KitTest::InitHeadless());
-        headless = true;
-        for (int s : {13, 15}) spriteSlotTable[s].sprite = CSprite2D::Create(600, 1, false);
-        KitTest::RecordQuads(true);
-        KitTest::ClearQuadRecords();
-    }
+    // The headless device with batches in the fade's and the card's slots.
+    void startDevice() { ASSERT_TRUE(device.start({13, 15})); }
     std::vector<KitTest::QuadRecord> quadsOf(int slot) const {
         std::vector<KitTest::QuadRecord> out;
         for (const KitTest::QuadRecord& q : KitTest::QueuedQuads())
             if (q.batch == spriteSlotTable[slot].sprite) out.push_back(q);
         return out;
     }
-    bool headless = false;
+    StageTestDevice device;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/pack_fs.h"
+#include "frame/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -118,8 +119,8 @@ bool isSoundName(const std::string& n) {
            n.find(".ogg") != std::string::npos;
 }
 
-// The resources the game loads by name: sprite sheets, sound effects, music.
-const char* const kGameResources[] = {
+// The sprite sheets, the font and the music tracks the game loads by name.
+const char* const kGameFiles[] = {
     "img/system/title.png", "img/system/config.png", "img/BG/BG_01.png", "img/BG/BG_02.png", "img/BG/BG_03.png",
     "img/BG/BG_04.png", "img/BG/BG_04_sky_back.png", "img/BG/BG_05.png", "img/BG/BG_front.png",
     "img/BG/BG_02_front.png", "img/BG/BG_03_front.png", "img/BG/BG_04_front.png", "img/BG/BG_04_sky_front.png",
@@ -134,21 +135,17 @@ const char* const kGameResources[] = {
     "img/talk/mwindow.png", "img/system/mapview.png", "img/system/mapview2.png", "img/kalvhrabullet.png",
     "img/gondabullet.png", "img/system/staffroll.png", "img/system/baldrogonda.png", "img/system/ED.png",
     "img/system/enakai.png", "font.lfd",
-    "SE/jump.wav", "SE/playerdamage.wav", "SE/save.wav", "SE/kinoko.wav", "SE/bane.wav", "SE/switch.wav",
-    "SE/keyget.wav", "SE/floorbrake.wav", "SE/itemfocus.wav", "SE/itemwindow.wav", "SE/menu.wav",
-    "SE/menufocus.wav", "SE/dooropen.wav", "SE/rockbrake.wav", "SE/itemget.wav", "SE/drill.wav",
-    "SE/sibireshot.wav", "SE/nobiruarm.wav", "SE/jet.wav", "SE/bakudan.wav", "SE/noronoro.wav",
-    "SE/itembuy.wav", "SE/floorbrake_first.wav", "SE/blockopen.wav", "SE/jijiku.wav", "SE/chakuti.wav",
-    "SE/headhit.wav", "SE/sacrifise.wav", "SE/windswitch.wwav", "SE/switch_count.wav", "SE/switch_count2.wav",
-    "SE/bom_set.wav", "SE/switch_counton.wav", "SE/wind.wav", "SE/camera.wav", "SE/jizou.wav", "SE/lifeup.wav",
-    "SE/enemysibire.wav", "SE/hdash.wav", "SE/hdashhit.wav", "SE/moppahammer.wav", "SE/worlddecide.wav",
-    "SE/kalvohit.wav", "SE/kalvobrake.wav", "SE/caution.wav", "SE/fire.wav", "SE/kalvodash.wav",
-    "SE/kalvrayougan.wav", "SE/kalvradamage.wav", "SE/staffbrake.wav", "SE/chibijump.wav",
-    "SE/chibicharge.wav", "SE/chibimove.wav", "SE/chibiroll.wav", "SE/chibidefeat.wav",
-    "SE/enemyshot_short.wav", "SE/Boss_death01.wav", "BGM/gameover.ogg",
     "BGM/w1.ogg", "BGM/w2.ogg", "BGM/w3.ogg", "BGM/w4.ogg", "BGM/w5.ogg", "BGM/wselect.ogg", "BGM/title.ogg",
     "BGM/boss01.ogg", "BGM/boss04.ogg", "BGM/boss04_2.ogg", "BGM/boss05.ogg", "BGM/enkai.ogg",
 };
+
+// Every resource the game loads by name: the files above and the sound effects of the game's
+// own table.
+std::vector<std::string> gameResources() {
+    std::vector<std::string> names(std::begin(kGameFiles), std::end(kGameFiles));
+    for (int i = 0; i < kSeHandleCount; ++i) names.push_back(seFileName(i));
+    return names;
+}
 
 struct Rgba {
     int w = 0, h = 0;
@@ -195,7 +192,7 @@ TEST_F(StandinSet, HoldsEveryResourceTheGameLoadsInItsFormat) {
         std::string magic;
     };
     const Case cases[] = {{".png", "\x89PNG\r\n\x1a\n"}, {".wav", "RIFF"}, {".wwav", "RIFF"}, {".ogg", "OggS"}, {".lfd", std::string("LFD\0", 4)}};
-    for (const char* name : kGameResources) {
+    for (const std::string& name : gameResources()) {
         // Sounds are streamed, so they must be stored as they are played.
         std::vector<uint8_t> bytes = isSoundName(name) ? stream(name) : load(name);
         ASSERT_FALSE(bytes.empty()) << name;
@@ -240,9 +237,8 @@ TEST_F(StandinSet, UsesEveryStepOfTheSearchOrderAndPacksOnlyWholeFileLoads) {
 
 TEST_F(StandinSet, EffectsAreShortQuietDistinctMonoTones) {
     std::map<uint64_t, std::string> seen;
-    for (const char* name : kGameResources) {
-        std::string n = name;
-        if (n.find(".wav") == std::string::npos && n.find(".wwav") == std::string::npos) continue;
+    for (const std::string& name : gameResources()) {
+        if (name.find(".wav") == std::string::npos && name.find(".wwav") == std::string::npos) continue;
         std::vector<uint8_t> b = stream(name);
         ASSERT_GE(b.size(), 44u) << name;
         auto u16 = [&](size_t o) { return b[o] | (b[o + 1] << 8); };
@@ -258,7 +254,7 @@ TEST_F(StandinSet, EffectsAreShortQuietDistinctMonoTones) {
         for (size_t o = 44; o + 1 < b.size(); o += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(u16(o))));
         EXPECT_GT(peak, 0) << name;
         EXPECT_LT(peak, 32767 / 4) << name;  // quiet
-        auto [it, fresh] = seen.emplace(hashOf(std::vector<uint8_t>(b.begin() + 44, b.end())), n);
+        auto [it, fresh] = seen.emplace(hashOf(std::vector<uint8_t>(b.begin() + 44, b.end())), name);
         EXPECT_TRUE(fresh) << name << " sounds like " << it->second;
     }
 }

@@ -74,7 +74,8 @@ const std::vector<ImageEntry>& imageTable() {
         {"img/system/exending.png", 640, 480, S, {}},
         {"img/system/baldrogonda.png", 640, 960, B, {}},
         {"img/system/ED.png", 640, 960, B, {}},
-        {"img/system/enakai.png", 1080, 680, B, {}},
+        // The party picture's 640-wide window scrolls in float steps to a little past x 440.
+        {"img/system/enakai.png", 1120, 680, B, {}},
     };
     return table;
 }

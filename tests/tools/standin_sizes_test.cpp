@@ -3,16 +3,14 @@
 // are right and bottom edges (x + w, y + h); where a cell comes from a frame counter or
 // a number, the comment gives the largest value it reaches.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "frame/pack_fs.h"
+#include "support/standin_scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -101,23 +99,6 @@ const MinimumSize kMinimumSizes[] = {
      "party picture (scroll, 200, 640, 480): the scroll stops at 440.008 after float steps of 0.2 from 50"},
 };
 
-std::vector<fs::path>& scratchFolders() {
-    static std::vector<fs::path> folders;
-    return folders;
-}
-
-// Removes the test's folder when it passed; a failed test leaves it to look at.
-class RemoveSizesScratch : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (!::testing::UnitTest::GetInstance()->Passed()) return;
-        std::error_code ec;
-        for (const fs::path& p : scratchFolders()) fs::remove_all(p, ec);
-    }
-};
-[[maybe_unused]] ::testing::Environment* const removeSizesScratch =
-    ::testing::AddGlobalTestEnvironment(new RemoveSizesScratch);
-
 // Width and height from a PNG's header chunk; false when the bytes are no PNG.
 bool pngSize(const std::vector<uint8_t>& b, int* width, int* height) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -146,29 +127,8 @@ std::vector<uint8_t> load(const std::string& name) {
     return bytes;
 }
 
-// Writes a fresh stand-in set and reads it through the game's file system, with the
-// game's two search slots.
-class StandinSheetSizes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = fs::path(MOSSCART_BINARY_DIR) / "standin_sizes_out";
-        fs::remove_all(root);
-        fs::create_directories(root);
-        scratchFolders().push_back(root);
-        const fs::path generator = fs::path(MOSSCART_BINARY_DIR) / "tools" / "standin" / "mosscart_standin";
-        std::string cmd = "\"" + generator.string() + "\" \"" + root.string() + "\" > /dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        ASSERT_EQ(chdir(root.c_str()), 0);
-        ASSERT_TRUE(PackFileSystem::Initialize());
-        PackFileSystem::RegisterPack(0, "data2", "data2.bin");
-        PackFileSystem::RegisterPack(1, "data", "data.bin");
-    }
-    void TearDown() override {
-        PackFileSystem::Shutdown();
-        EXPECT_EQ(chdir(MOSSCART_BINARY_DIR), 0);
-    }
-    fs::path root;
-};
+// Writes a fresh stand-in set and reads it through the game's file system.
+using StandinSheetSizes = standin_test::FreshSet;
 
 }  // namespace
 

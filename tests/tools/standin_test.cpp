@@ -2,7 +2,6 @@
 // never written over data it did not write itself.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,54 +9,21 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <system_error>
 #include <string>
 #include <vector>
 
 #include "frame/pack_fs.h"
 #include "frame/resources.h"
+#include "support/standin_scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGenerator = fs::path(MOSSCART_BINARY_DIR) / "tools" / "standin" / "mosscart_standin";
-
-std::vector<fs::path>& scratchFolders() {
-    static std::vector<fs::path> folders;
-    return folders;
-}
-
-// Removes the test's folders when it passed; a failed test leaves them to look at.
-class RemoveScratchFolders : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (!::testing::UnitTest::GetInstance()->Passed()) return;
-        std::error_code ec;
-        for (const fs::path& p : scratchFolders()) fs::remove_all(p, ec);
-    }
-};
-[[maybe_unused]] ::testing::Environment* const removeScratch =
-    ::testing::AddGlobalTestEnvironment(new RemoveScratchFolders);
-
-// A fresh, empty folder for one test.
-fs::path scratch(const std::string& name) {
-    fs::path p = fs::path(MOSSCART_BINARY_DIR) / "standin_test_out" / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    scratchFolders().push_back(p);
-    return p;
-}
+using standin_test::runGenerator;
+using standin_test::scratch;
 
 const fs::path kFontTool = fs::path(MOSSCART_BINARY_DIR) / "tools" / "fonttool" / "mosscart_fonttool";
-// The font the build rendered for the set.
-const fs::path kBuiltFont = fs::path(MOSSCART_BINARY_DIR) / "standin_font";
-
-int runGenerator(const fs::path& out, const fs::path& fontDir = kBuiltFont) {
-    std::string cmd = "\"" + kGenerator.string() + "\" --font-dir \"" + fontDir.string() + "\" \"" + out.string() +
-                      "\" > /dev/null";
-    return std::system(cmd.c_str());
-}
 
 int runFontTool(const fs::path& out) {
     std::string cmd = "\"" + kFontTool.string() + "\" --out \"" + out.string() + "\" > /dev/null";
@@ -165,24 +131,8 @@ bool decodePng(const std::vector<uint8_t>& bytes, Rgba* out) {
     return png_image_finish_read(&img, nullptr, out->px.data(), 0, nullptr) != 0;
 }
 
-// Each test runs in its own process, so each writes its own copy of the set and reads
-// it through the game's file system with the game's two slots.
-class StandinSet : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = scratch(std::string("set_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        ASSERT_EQ(runGenerator(root), 0);
-        ASSERT_EQ(chdir(root.c_str()), 0);
-        ASSERT_TRUE(PackFileSystem::Initialize());
-        PackFileSystem::RegisterPack(0, "data2", "data2.bin");
-        PackFileSystem::RegisterPack(1, "data", "data.bin");
-    }
-    void TearDown() override {
-        PackFileSystem::Shutdown();
-        EXPECT_EQ(chdir(MOSSCART_BINARY_DIR), 0);
-    }
-    fs::path root;
-};
+// Each test runs in its own process, so each writes its own copy of the set.
+using StandinSet = standin_test::FreshSet;
 
 }  // namespace
 
@@ -336,7 +286,7 @@ TEST(StandinGenerator, FollowsItsRecordOnlyInsideTheSet) {
     fs::path out = scratch("record");
     fs::path outside = out.parent_path() / "record_outside.txt";
     writeAll(outside, "keep me");
-    scratchFolders().push_back(outside);
+    standin_test::removeWhenPassed(outside);
     uint64_t h = hashOf(readAll(outside));
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));

@@ -58,6 +58,15 @@ int runGenerator(const fs::path& out, const fs::path& fontDir) {
     return std::system(cmd.c_str());
 }
 
+std::vector<uint8_t> load(const std::string& name) {
+    uint8_t* buf = nullptr;
+    uint32_t size = 0;
+    if (!PackFileSystem::LoadFile(name.c_str(), &buf, &size)) return {};
+    std::vector<uint8_t> bytes(buf, buf + size);
+    delete[] buf;
+    return bytes;
+}
+
 void FreshSet::SetUp() {
     root = scratch(std::string("set_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_EQ(runGenerator(root), 0);

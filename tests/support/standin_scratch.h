@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace standin_test {
 
@@ -18,6 +20,9 @@ void removeWhenPassed(const std::filesystem::path& path);
 
 // Runs the generator into `out`; the exit status.
 int runGenerator(const std::filesystem::path& out, const std::filesystem::path& fontDir = builtFont());
+
+// A resource as the game loads it whole (LZSS-packed files decoded); empty when missing.
+std::vector<uint8_t> load(const std::string& name);
 
 // Each test writes its own copy of the set and reads it through the game's file system
 // with the game's two search slots.

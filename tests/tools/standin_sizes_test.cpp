@@ -117,15 +117,7 @@ bool pngSize(const std::vector<uint8_t>& b, int* width, int* height) {
     return true;
 }
 
-// A resource as the game loads it (LZSS-packed files decoded); empty when missing.
-std::vector<uint8_t> load(const std::string& name) {
-    uint8_t* buf = nullptr;
-    uint32_t size = 0;
-    if (!PackFileSystem::LoadFile(name.c_str(), &buf, &size)) return {};
-    std::vector<uint8_t> bytes(buf, buf + size);
-    delete[] buf;
-    return bytes;
-}
+using standin_test::load;
 
 // Writes a fresh stand-in set and reads it through the game's file system.
 using StandinSheetSizes = standin_test::FreshSet;

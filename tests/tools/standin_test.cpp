@@ -54,15 +54,7 @@ std::map<std::string, uint64_t> treeHashes(const fs::path& root) {
     return hashes;
 }
 
-// A resource as the game loads it whole (LZSS-packed files decoded); empty when missing.
-std::vector<uint8_t> load(const std::string& name) {
-    uint8_t* buf = nullptr;
-    uint32_t size = 0;
-    if (!PackFileSystem::LoadFile(name.c_str(), &buf, &size)) return {};
-    std::vector<uint8_t> bytes(buf, buf + size);
-    delete[] buf;
-    return bytes;
-}
+using standin_test::load;
 
 // A resource as the game streams it: the stored bytes.
 std::vector<uint8_t> stream(const std::string& name) {

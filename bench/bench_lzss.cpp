@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/lzss.h"
+#include "base/lzss.h"
 #include "packtools.h"
 
 namespace {

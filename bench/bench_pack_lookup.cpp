@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "packtools.h"
 
 namespace {

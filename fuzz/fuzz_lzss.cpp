@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../tests/support/lzss_reference.h"
-#include "frame/lzss.h"
+#include "base/lzss.h"
 
 namespace {
 constexpr uint32_t kFuzzCap = 1u << 20;  // keeps each run quick; larger sizes take the same paths

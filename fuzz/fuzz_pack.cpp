@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 
 namespace {
 // A private folder for the archive file; it is emptied after every input and removed at exit.

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/html_log.h"
-#include "frame/pack_fs.h"
+#include "base/html_log.h"
+#include "base/pack_fs.h"
+#include "base/program_folder.h"
 #include "kit/graphics.h"
 #include "kit/input.h"
 #include "kit/platform.h"
@@ -101,6 +102,7 @@ int AppFrame::Run(int argc, char** argv) {
     KitPlatform::PinThreadToFirstProcessor();
     if (frame.programFolder.empty()) {
         frame.programFolder = KitPlatform::ProgramFolder();
+        ProgramFolder::Set(frame.programFolder);
         KitPlatform::SetCurrentFolder(frame.programFolder);
     }
     bool graphicsUp = false;
@@ -288,7 +290,7 @@ void AppFrame::RequestExit() {
 bool AppFrame::ExitRequested() { return frame.exitRequested; }
 
 void AppFrame::EnterProgramFolder() {
-    if (!frame.programFolder.empty()) KitPlatform::SetCurrentFolder(frame.programFolder);
+    ProgramFolder::Enter();
 }
 
 void AppFrame::ShowMessage(uint32_t, const char* caption, const char* format, ...) {

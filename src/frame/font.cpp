@@ -4,8 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "frame/html_log.h"
-#include "frame/pack_fs.h"
+#include "base/html_log.h"
+#include "base/pack_fs.h"
 
 namespace {
 

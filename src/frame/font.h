@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/lfd_format.h"
+#include "base/lfd_format.h"
 #include "kit/graphics.h"
 
 class CFontSpriteBase {

@@ -3,11 +3,7 @@
 #include <cstdio>
 
 #include "frame/font.h"
-#include "frame/game_shell.h"
 #include "kit/sound.h"
-#include "screens/title_screen.h"
-#include "stage/pools.h"
-#include "stage/save_data.h"
 
 std::vector<cSpriteSlot> spriteSlotTable;
 std::vector<CFontSprite2D*> fontTable;
@@ -23,6 +19,8 @@ uint32_t seHandleTable[kSeHandleCount] = {
 uint32_t bgmHandle = LunaSound::kNone;
 int currentBgmId = 0;
 int mainCamera = -1;
+int musicVolumeSetting = 70;
+int effectVolumeSetting = 70;
 
 namespace {
 
@@ -53,10 +51,6 @@ const BgmTrack kBgmTracks[] = {
     {5, "BGM/w5.ogg"},      {8, "BGM/wselect.ogg"}, {9, "BGM/title.ogg"},     {10, "BGM/boss01.ogg"},
     {13, "BGM/boss04.ogg"}, {14, "BGM/boss04_2.ogg"}, {15, "BGM/boss05.ogg"}, {16, "BGM/enkai.ogg"},
 };
-
-// The effects loaded at start, in load order; the rest belong to the worlds.
-const int kCommonSeOrder[] = {0,  1,  2,  3,  4,  5,  6,  12, 7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 19,
-                              20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 39, 57, 41};
 
 cSpriteSlot* slotAt(int slot) {
     if (slot < 0 || slot >= static_cast<int>(spriteSlotTable.size())) return nullptr;
@@ -120,29 +114,13 @@ void playBgm(int id) {
     if (bgmHandle != LunaSound::kNone) LunaSound::Release(bgmHandle);
     bgmHandle = LunaSound::kNone;
     if (const char* track = bgmTrackName(id)) bgmHandle = LunaSound::CreateFromFile(track, 1, 1, 0, 1);
-    LunaSound::SetVolume(bgmHandle, static_cast<float>(cSaveData::bgmVolume), 0);
+    LunaSound::SetVolume(bgmHandle, static_cast<float>(musicVolumeSetting), 0);
     LunaSound::PlayLooped(bgmHandle, -1, 0, 0);
     currentBgmId = id;
 }
 
 void applySeVolume() {
-    for (uint32_t handle : seHandleTable) LunaSound::SetVolume(handle, static_cast<float>(cSaveData::seVolume), 0);
-}
-
-void loadCommonResources() {
-    cSaveData::loadGlobal();
-    fillEnemyBulletPool();
-    fillPlayerBulletPool();
-    fillEffectPool();
-    cTitleScreen::loadSprites();
-    if (fontTable.empty()) fontTable.assign(2, nullptr);
-    CFontSprite2D::Release(fontTable[0]);
-    fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
-    std::printf("【loadFontSprite】 FontFileName: %s\n", "font.lfd");
-    for (int index : kCommonSeOrder) loadSoundEffect(index, kSeFiles[index]);
-    applySeVolume();
-    currentScene = 0;
-    cTitleScreen::enter();
+    for (uint32_t handle : seHandleTable) LunaSound::SetVolume(handle, static_cast<float>(effectVolumeSetting), 0);
 }
 
 void loadSoundEffect(int index, const char* file) {
@@ -150,22 +128,6 @@ void loadSoundEffect(int index, const char* file) {
     uint32_t& handle = seHandleTable[index];
     LunaSound::Release(handle);
     handle = LunaSound::CreateFromFile(file, 0, 1, 1, 1);
-}
-
-void releaseCommonResources() {
-    for (int slot = 0; slot < 32; ++slot) {
-        if (cSpriteSlot* s = slotAt(slot)) freeSlot(*s);
-        std::printf("【releaseSprite】\n");
-    }
-    for (uint32_t& handle : seHandleTable) {
-        LunaSound::Release(handle);
-        handle = LunaSound::kNone;
-    }
-    if (!fontTable.empty()) {
-        CFontSprite2D::Release(fontTable[0]);
-        fontTable[0] = nullptr;
-    }
-    std::printf("【releaseFontSprite】\n");
 }
 
 void drawText(const char* text, int x, int y, float z) {

@@ -18,6 +18,10 @@ extern uint32_t seHandleTable[58];
 extern uint32_t bgmHandle;
 extern int currentBgmId;
 extern int mainCamera;
+// The volumes (0 to 100) music and effects are played at; the progress record's
+// bgmVolume and seVolume are these two.
+extern int musicVolumeSetting;
+extern int effectVolumeSetting;
 
 void initResourceTables();
 void loadSprite(int slot, const char* name, int vertexBudget);
@@ -30,8 +34,6 @@ void applySeVolume();
 // Loads a sound effect into its table entry, releasing what the entry held first,
 // so reloading a world's sounds never leaks a sound slot.
 void loadSoundEffect(int index, const char* file);
-void loadCommonResources();
-void releaseCommonResources();  // the release at exit
 void drawText(const char* text, int x, int y, float z);
 
 constexpr int kSpriteSlotCount = 90;

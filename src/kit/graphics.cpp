@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "kit/angle.h"
 #include "kit/headless.h"
 #include "kit/image.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-#include "frame/html_log.h"
+#include "base/html_log.h"
 #include "kit/input_sdl.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/html_log.h"
-#include "frame/pack_fs.h"
+#include "base/html_log.h"
+#include "base/pack_fs.h"
 
 namespace {
 

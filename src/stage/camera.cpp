@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/game_rand.h"
+#include "base/game_rand.h"
 #include "kit/angle.h"
 #include "stage/game_scene.h"
 #include "stage/map_base.h"

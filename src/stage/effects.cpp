@@ -1,7 +1,7 @@
 // The effect pool, the spawn call and every effect kind's motion, picture and lifetime.
 #include "stage/effects.h"
 
-#include "frame/game_rand.h"
+#include "base/game_rand.h"
 #include "frame/resources.h"
 #include "kit/angle.h"
 #include "stage/camera.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/game_shell.h"
+#include "frame/scene_state.h"
 #include "frame/resources.h"
 #include "kit/graphics.h"
 #include "kit/input.h"

@@ -1,5 +1,5 @@
 // Building the current map afresh (new game, loaded slot, retry) and the way back to the title.
-#include "frame/game_shell.h"
+#include "frame/scene_state.h"
 #include "frame/resources.h"
 #include "kit/sound.h"
 #include "screens/title_screen.h"

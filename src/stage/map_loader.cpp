@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "objects/enemy_base.h"
 #include "stage/factories.h"
 #include "stage/game_scene.h"

@@ -2,7 +2,7 @@
 // borders) and the operations other objects call: damage, land, hit the ceiling, bounce off.
 #include <cmath>
 
-#include "frame/game_rand.h"
+#include "base/game_rand.h"
 #include "frame/key_config.h"
 #include "frame/resources.h"
 #include "kit/sound.h"

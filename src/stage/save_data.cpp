@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/sound.h"
 #include "screens/title_screen.h"
@@ -23,8 +23,8 @@
 uint8_t cSaveData::textureFilter = 0;
 int cSaveData::saveCount = 0;
 int cSaveData::slot = 0;
-int cSaveData::seVolume = 70;
-int cSaveData::bgmVolume = 70;
+int& cSaveData::seVolume = effectVolumeSetting;
+int& cSaveData::bgmVolume = musicVolumeSetting;
 uint8_t cSaveData::toolOwned[12] = {};
 uint8_t cSaveData::extraToolOwned[12] = {};
 int cSaveData::returnItemCount = 0;

@@ -6,8 +6,8 @@ struct cSaveData {
     static uint8_t textureFilter;
     static int saveCount;
     static int slot;
-    static int seVolume;
-    static int bgmVolume;
+    static int& seVolume;   // the sound service's effect volume setting
+    static int& bgmVolume;  // and its music volume setting
     static uint8_t toolOwned[12];
     static uint8_t extraToolOwned[12];
     static int returnItemCount;

@@ -1,6 +1,6 @@
 #include "stage/world_sheets.h"
 
-#include "frame/game_shell.h"
+#include "frame/scene_state.h"
 #include "frame/resources.h"
 #include "kit/sound.h"
 #include "stage/game_scene.h"

@@ -16,7 +16,7 @@
 
 
 #include "frame/app_frame.h"
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 #include "kit/headless.h"
 #include "kit/input.h"
 #include "kit/platform.h"

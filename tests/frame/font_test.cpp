@@ -7,7 +7,7 @@
 
 #include "fonttool.h"
 #include "frame/font.h"
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"

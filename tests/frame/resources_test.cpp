@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "frame/font.h"
-#include "frame/game_shell.h"
-#include "frame/pack_fs.h"
+#include "game/game_shell.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
+#include "game/common_resources.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"
 #include "kit/image.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "frame/html_log.h"
-#include "frame/pack_fs.h"
+#include "base/html_log.h"
+#include "base/pack_fs.h"
 #include "packtools.h"
 #include "support/pack_test_files.h"
 #include "support/sound_test_files.h"

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "frame/app_frame.h"
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 #include "frame/key_config.h"
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
+#include "game/common_resources.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"
 #include "kit/image.h"

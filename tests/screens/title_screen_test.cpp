@@ -11,7 +11,7 @@
 
 #include "frame/app_frame.h"
 #include "frame/font.h"
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 #include "frame/key_config.h"
 #include "frame/resources.h"
 #include "kit/graphics.h"

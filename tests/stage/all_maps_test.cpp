@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/headless.h"
 #include "stage/map_base.h"

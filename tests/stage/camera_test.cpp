@@ -1,7 +1,7 @@
 // The camera: the follow table with its dead zones, the scripted pan, the shake, the shooter pin.
 #include <gtest/gtest.h>
 
-#include "frame/game_rand.h"
+#include "base/game_rand.h"
 #include "kit/angle.h"
 #include "stage/camera.h"
 #include "stage/game_scene.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 #include "frame/resources.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 #include "frame/resources.h"
 #include "kit/headless.h"
 #include "kit/sound.h"

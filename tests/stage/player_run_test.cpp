@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 #include "frame/key_config.h"
 #include "frame/resources.h"
 #include "kit/headless.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/sound.h"
 #include "stage/save_data.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 
 namespace fs = std::filesystem;
 

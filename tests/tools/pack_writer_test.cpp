@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "frame/lzss.h"
-#include "frame/pack_fs.h"
+#include "base/lzss.h"
+#include "base/pack_fs.h"
 #include "packtools.h"
 #include "support/pack_test_files.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "support/standin_scratch.h"
 
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
 #include "support/standin_scratch.h"
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/lfd_format.h"
+#include "base/lfd_format.h"
 
 namespace FontTool {
 namespace {

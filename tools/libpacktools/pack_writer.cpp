@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "frame/pack_name.h"
+#include "base/pack_name.h"
 #include "packtools.h"
 
 namespace {

@@ -1,7 +1,9 @@
 // mosscart_standin: writes the stand-in data set (pictures, sounds, music, the map
 // files and the font) into a folder, in the game's own formats, with the same bytes on every run.
 //
-//   mosscart_standin [--font-dir DIR] OUTDIR   write the set beside the program in OUTDIR
+//   mosscart_standin [--font-dir DIR] [--placements DIR] OUTDIR
+//                                              write the set beside the program in OUTDIR
+//                                              (the placement files default to the source tree's)
 //   mosscart_standin --list                    print every resource name of the set
 #include <cstdio>
 #include <cstring>
@@ -15,7 +17,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: mosscart_standin [--font-dir DIR] OUTDIR\n       mosscart_standin --list\n");
+    std::fprintf(stderr, "usage: mosscart_standin [--font-dir DIR] [--placements DIR] OUTDIR\n       mosscart_standin --list\n");
     return 2;
 }
 
@@ -28,7 +30,7 @@ void listNames() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, fontDir;
+    std::string outDir, fontDir, placementDir = MOSSCART_STANDIN_PLACEMENTS;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--list") == 0) {
             listNames();
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--font-dir") == 0 && i + 1 < argc) {
             fontDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--placements") == 0 && i + 1 < argc) {
+            placementDir = argv[++i];
         } else if (argv[i][0] == '-' || !outDir.empty()) {
             return usage();
         } else {
@@ -48,6 +52,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!standin::addPictures(set, &error) || !standin::addSounds(set, &error) ||
         (!fontDir.empty() && !standin::addFontFiles(set, fontDir, &error))) {
+        std::fprintf(stderr, "mosscart_standin: %s\n", error.c_str());
+        return 1;
+    }
+    if (!standin::loadPlacements(placementDir, &error)) {
         std::fprintf(stderr, "mosscart_standin: %s\n", error.c_str());
         return 1;
     }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 namespace standin {
 
@@ -15,6 +19,19 @@ constexpr int kStep = 2;
 constexpr int kOneWay = 6;
 constexpr int kPlayerHalfHeight = 30;
 constexpr int kPlayerStartCode = 999;
+
+std::map<std::pair<int, int>, RoomPlacements>& placementTable() {
+    static std::map<std::pair<int, int>, RoomPlacements> table;
+    return table;
+}
+
+// Every point the room must hold: its start points and the placed points.
+std::vector<StartPoint> roomPoints(const MapRoom& room) {
+    std::vector<StartPoint> points = room.starts;
+    const RoomPlacements& placed = placementsFor(room.world, room.map);
+    points.insert(points.end(), placed.points.begin(), placed.points.end());
+    return points;
+}
 
 // The grid of tile codes, row by row; row j is centred at 40 j - 20.
 std::vector<std::vector<int>> roomGrid(const MapRoom& room) {
@@ -30,13 +47,16 @@ std::vector<std::vector<int>> roomGrid(const MapRoom& room) {
     for (int i = w - 7; i <= w - 5; ++i) g[h - 2][i] = kStep;
     for (int i = 3; i <= 4; ++i) g[h - 2][i] = kStep;
     // A one-way platform under each start point, its top at or below the player's feet.
-    for (const StartPoint& p : room.starts) {
+    for (const StartPoint& p : roomPoints(room)) {
         const int row = (p.y + kPlayerHalfHeight + kTile + kTile - 1) / kTile;
         if (row >= h - 1) continue;
         const int column = p.x / kTile;
         for (int i = std::max(1, column - 1); i <= std::min(w - 2, column + 3); ++i) {
             if (g[row][i] == 0) g[row][i] = kOneWay;
         }
+    }
+    for (const PlacedTile& t : placementsFor(room.world, room.map).tiles) {
+        if (t.row >= 0 && t.row < h && t.column >= 0 && t.column < w) g[t.row][t.column] = t.code;
     }
     return g;
 }
@@ -130,12 +150,13 @@ const std::vector<MapRoom>& mapRooms() {
 
 void roomSize(const MapRoom& room, int& w, int& h) {
     int maxX = 0, maxY = 0;
-    for (const StartPoint& p : room.starts) {
+    for (const StartPoint& p : roomPoints(room)) {
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
     }
-    w = std::max(kMinWidth, (maxX + 160 + kTile - 1) / kTile + 1);
-    h = std::max(kMinHeight, (maxY + 160 + kTile - 1) / kTile + 1);
+    const RoomPlacements& placed = placementsFor(room.world, room.map);
+    w = std::max({kMinWidth, placed.minWidth, (maxX + 160 + kTile - 1) / kTile + 1});
+    h = std::max({kMinHeight, placed.minHeight, (maxY + 160 + kTile - 1) / kTile + 1});
 }
 
 std::string roomObjectFile(const MapRoom& room) {
@@ -147,6 +168,7 @@ std::string roomObjectFile(const MapRoom& room) {
     const StartPoint& start = room.starts.front();
     text += std::to_string(start.x + kTile) + " " + std::to_string(start.y + kTile) + " " +
             std::to_string(kPlayerStartCode) + " 0 0 0\n";
+    for (const std::string& line : placementsFor(room.world, room.map).objectLines) text += line + "\n";
     return text;
 }
 
@@ -160,6 +182,75 @@ std::string roomTileFile(const MapRoom& room) {
         text += '\n';
     }
     return text;
+}
+
+const RoomPlacements& placementsFor(int world, int map) {
+    static const RoomPlacements none;
+    const auto& table = placementTable();
+    auto it = table.find({world, map});
+    return it == table.end() ? none : it->second;
+}
+
+bool loadPlacements(const std::string& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    placementTable().clear();
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+    }
+    if (ec) {
+        *error = "cannot read the placement folder " + folder;
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    std::map<std::pair<int, int>, bool> known;
+    for (const MapRoom& room : mapRooms()) known[{room.world, room.map}] = true;
+    for (const fs::path& file : files) {
+        std::ifstream in(file);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            std::istringstream fields(line);
+            std::string room, kind;
+            int world = -1, map = -1;
+            fields >> room >> kind;
+            const auto fail = [&](const std::string& why) {
+                *error = file.filename().string() + ":" + std::to_string(number) + ": " + why;
+                return false;
+            };
+            if (std::sscanf(room.c_str(), "%d_%d", &world, &map) != 2 || !known.count({world, map}))
+                return fail("unknown map " + room);
+            RoomPlacements& placed = placementTable()[{world, map}];
+            if (kind == "obj") {
+                std::string x, y, code, state, vx, param, extra;
+                if (!(fields >> x >> y >> code >> state >> vx >> param) || (fields >> extra))
+                    return fail("an object line has six fields: x y code state vx param");
+                placed.objectLines.push_back(x + " " + y + " " + code + " " + state + " " + vx + " " + param);
+            } else if (kind == "tile") {
+                PlacedTile t{};
+                if (!(fields >> t.column >> t.row >> t.code)) return fail("a tile line is: column row code");
+                placed.tiles.push_back(t);
+            } else if (kind == "point") {
+                StartPoint p{};
+                if (!(fields >> p.x >> p.y)) return fail("a point line is: x y");
+                placed.points.push_back(p);
+            } else if (kind == "size") {
+                int w = 0, h = 0;
+                if (!(fields >> w >> h) || w < 1 || h < 1 || w > 1000 || h > 1000)
+                    return fail("a size line is: columns rows (1 to 1000)");
+                placed.minWidth = std::max(placed.minWidth, w);
+                placed.minHeight = std::max(placed.minHeight, h);
+            } else {
+                return fail("unknown kind " + kind);
+            }
+        }
+    }
+    return true;
 }
 
 void addMapFiles(DataSet& set) {

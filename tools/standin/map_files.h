@@ -27,6 +27,23 @@ std::string roomTileFile(const MapRoom& room);
 // W and H of a room in tiles.
 void roomSize(const MapRoom& room, int& w, int& h);
 
+// What the placement files add to one room: object lines, tiles and points the room must hold.
+struct PlacedTile {
+    int column, row, code;
+};
+struct RoomPlacements {
+    std::vector<std::string> objectLines;  // "x y code state vx param", in file order
+    std::vector<PlacedTile> tiles;
+    std::vector<StartPoint> points;  // map pixels the room must hold (with a ledge under them)
+    int minWidth = 0, minHeight = 0;  // in tiles
+};
+
+// Reads every "*.txt" placement file of a folder, in name order (see placements/README.md).
+// On a malformed line, gives false with the file, line and reason in error.
+bool loadPlacements(const std::string& folder, std::string* error);
+// The placements read for one room (empty when none).
+const RoomPlacements& placementsFor(int world, int map);
+
 // Adds "mapdata/<world>_<map>Enemy.dat" and "mapdata/<world>_<map>Map.dat" of every room,
 // loose in the "data" folder.
 void addMapFiles(DataSet& set);

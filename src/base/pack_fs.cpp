@@ -1,4 +1,4 @@
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "frame/app_frame.h"
-#include "frame/html_log.h"
-#include "frame/lzss.h"
+#include "base/html_log.h"
+#include "base/program_folder.h"
+#include "base/lzss.h"
 
 struct cFileHandle {
     FILE* file = nullptr;
@@ -188,7 +188,7 @@ bool search(const char* name, Visit visit) {
     for (int i = 0; i < PackFileSystem::kSlotCount; ++i) {
         const cPackSlot& s = slots[i];
         if (!(s.folder.empty() && plainMissing)) {
-            AppFrame::EnterProgramFolder();
+            ProgramFolder::Enter();
             Found f;
             if (PackPath::FindLooseFile(s.folder + name, &f.loosePath)) {
                 if (visit(f)) return true;
@@ -205,7 +205,7 @@ bool search(const char* name, Visit visit) {
         }
     }
     if (plainMissing) return false;
-    AppFrame::EnterProgramFolder();
+    ProgramFolder::Enter();
     Found f;
     if (PackPath::FindLooseFile(name, &f.loosePath)) return visit(f);
     return false;
@@ -294,7 +294,7 @@ void PackFileSystem::RegisterPack(int slot, const char* folder, const char* arch
     if (!s.folder.empty() && s.folder.back() != '\\') s.folder.push_back('\\');
     s.archiveFile = withBackslashes(archiveFile);
     closeSlot(s);
-    AppFrame::EnterProgramFolder();
+    ProgramFolder::Enter();
     openArchive(s);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/pack_name.h"
+#include "base/pack_name.h"
 
 // An open stream over a loose file or over one archive entry (defined in pack_fs.cpp).
 struct cFileHandle;

@@ -1,4 +1,4 @@
-#include "frame/game_rand.h"
+#include "base/game_rand.h"
 
 #include <cstdint>
 

@@ -1,12 +1,7 @@
 #pragma once
 // The game shell: the main loop's scene switch and speed state.
 
-extern int currentScene;     // 0 title, 1 options, 2 key config, 3 records, 4 world select, 6 in-game
-extern int gameFrameRate;    // 60, 120, 180 or 240
-extern int presentInterval;  // 1 to 4
-
-// Writes gameFrameRate, presentInterval and the frame's target rate together.
-void setGameSpeed(int frameRate, int interval);
+#include "frame/scene_state.h"
 
 // The window caption, which also names the log's title and the single-instance lock.
 extern const char* const kGameCaption;

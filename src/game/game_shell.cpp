@@ -1,9 +1,11 @@
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 
 #include "frame/app_frame.h"
 #include "frame/key_config.h"
-#include "frame/pack_fs.h"
+#include "base/pack_fs.h"
 #include "frame/resources.h"
+#include "frame/scene_state.h"
+#include "game/common_resources.h"
 #include "kit/graphics.h"
 #include "kit/sound.h"
 #include "screens/key_config_screen.h"
@@ -15,10 +17,6 @@
 #include "stage/object_manager.h"
 #include "stage/save_data.h"
 
-int currentScene = 0;
-int gameFrameRate = 60;
-int presentInterval = 1;
-
 const char* const kGameCaption = "深森探検　もすかーと！ ver1.10";
 
 namespace {
@@ -27,11 +25,6 @@ constexpr uint32_t kClearColour = 0xFF5A5A78u;
 CSurface* depthSurface = nullptr;
 }  // namespace
 
-void setGameSpeed(int frameRate, int interval) {
-    gameFrameRate = frameRate;
-    presentInterval = interval;
-    AppFrame::SetTargetFps(static_cast<uint32_t>(frameRate));
-}
 
 bool gameInit() {
     AppFrame::SetTitle(kGameCaption);

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/lzss.h"
+#include "base/lzss.h"
 #include "packtools.h"
 #include "support/lzss_reference.h"
 #include "support/pack_test_files.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/game_rand.h"
+#include "base/game_rand.h"
 
 // The first values of the 15-bit generator started at 1, as the game has always drawn them.
 TEST(GameRand, SequenceFromUnseededStart) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/game_shell.h"
+#include "game/game_shell.h"
 #include "frame/key_config.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "frame/lzss.h"
-#include "frame/pack_fs.h"
+#include "base/lzss.h"
+#include "base/pack_fs.h"
 #include "packtools.h"
 #include "support/pack_test_files.h"
 
@@ -382,7 +382,7 @@ TEST_F(PackFs, BrokenPackedFilesFailTheLoad) {
 #include <fstream>
 #include <iterator>
 
-#include "frame/html_log.h"
+#include "base/html_log.h"
 
 TEST_F(PackFs, DecodeFailureWrittenToTheLog) {
     dir.write("data/broken.png", std::vector<uint8_t>{'L', 'Z', 'S', 'S', 9, 0, 0, 0, 0xFF, 'a'});

@@ -1,4 +1,4 @@
-#include "frame/html_log.h"
+#include "base/html_log.h"
 
 #include <cstdarg>
 #include <cstdio>

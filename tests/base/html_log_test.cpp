@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "frame/html_log.h"
+#include "base/html_log.h"
 
 namespace {
 std::string Path(const char* leaf) {

@@ -1,4 +1,4 @@
-#include "frame/lzss.h"
+#include "base/lzss.h"
 
 #include <cstring>
 

@@ -1,0 +1,48 @@
+#include "game/common_resources.h"
+
+#include <cstdio>
+
+#include "frame/font.h"
+#include "frame/resources.h"
+#include "frame/scene_state.h"
+#include "kit/sound.h"
+#include "screens/title_screen.h"
+#include "stage/pools.h"
+#include "stage/save_data.h"
+
+namespace {
+
+// The effects loaded at start, in load order; the rest belong to the worlds.
+const int kCommonSeOrder[] = {0,  1,  2,  3,  4,  5,  6,  12, 7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 19,
+                              20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 39, 57, 41};
+
+}  // namespace
+
+void loadCommonResources() {
+    cSaveData::loadGlobal();
+    fillEnemyBulletPool();
+    fillPlayerBulletPool();
+    fillEffectPool();
+    cTitleScreen::loadSprites();
+    if (fontTable.empty()) fontTable.assign(2, nullptr);
+    CFontSprite2D::Release(fontTable[0]);
+    fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
+    std::printf("【loadFontSprite】 FontFileName: %s\n", "font.lfd");
+    for (int index : kCommonSeOrder) loadSoundEffect(index, seFileName(index));
+    applySeVolume();
+    currentScene = 0;
+    cTitleScreen::enter();
+}
+
+void releaseCommonResources() {
+    for (int slot = 0; slot < 32; ++slot) releaseSprite(slot);  // each prints its line
+    for (uint32_t& handle : seHandleTable) {
+        LunaSound::Release(handle);
+        handle = LunaSound::kNone;
+    }
+    if (!fontTable.empty()) {
+        CFontSprite2D::Release(fontTable[0]);
+        fontTable[0] = nullptr;
+    }
+    std::printf("【releaseFontSprite】\n");
+}

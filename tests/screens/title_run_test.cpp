@@ -1,7 +1,7 @@
 // The game started headless on the stand-in set, in a folder of its own, and played from the
 // keyboard frame by frame through the real main loop: the title shows, the file select opens and
 // a new game starts on its first map. Every frame read back is written as a PNG file into
-// title_run/ in the build folder.
+// game_runs/TitleRun.*/ in the build folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,113 +30,16 @@
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
 #include "stage/world_sheets.h"
-
-namespace fs = std::filesystem;
+#include "support/game_run.h"
 
 namespace {
 
-const fs::path kBuild = MOSSCART_BINARY_DIR;
-const fs::path kOut = kBuild / "title_run";
-
-class TitleRun : public ::testing::Test {
+class TitleRun : public GameRun {
 protected:
     void SetUp() override {
-        fs::remove_all(kOut);
-        fs::create_directories(kOut / "game");
-        const std::string generator = (kBuild / "tools" / "standin" / "mosscart_standin").string();
-        ASSERT_EQ(std::system(("\"" + generator + "\" \"" + (kOut / "game").string() + "\" > /dev/null").c_str()), 0);
-        ASSERT_EQ(::getcwd(oldDir, sizeof oldDir), oldDir);
-        ASSERT_EQ(::chdir((kOut / "game").c_str()), 0);
-
-        // What the frame and gameMain do before the loop, on the headless device.
-        ASSERT_TRUE(PackFileSystem::Initialize());
-        ASSERT_TRUE(gameInit());
-        ASSERT_TRUE(KitTest::InitHeadless());
-        LunaSound::Start();
-        ASSERT_TRUE(LunaInput::Start());
-        Luna3D::SetAlphaTest(true);
-        Luna3D::SetTextureFilter(false);
-        Luna3D::SetBlendMode(1);
-        Luna3D::SetDepthTest(true);
-        mainCamera = LunaCamera::Create();
-        LunaCamera::SetPerspective(mainCamera, 1.0471976f, 1.0f, 1000.0f, 1.3333334f);
-        loadCommonResources();
-        loadKeyMap();
-        started = true;
+        savePictures = true;
+        GameRun::SetUp();
     }
-    void TearDown() override {
-        if (started) {
-            cSaveData::saveGlobal();
-            if (currentScene == 6) releaseWorldSheets(cStageState::world);
-            cObjectManager::deleteAllAtExit();
-            delete currentMap;
-            currentMap = nullptr;
-            releaseCommonResources();
-            LunaSound::Release(bgmHandle);
-            bgmHandle = LunaSound::kNone;
-            LunaCamera::Release(mainCamera);
-            LunaInput::Stop();
-            LunaSound::Stop();
-            KitTest::Shutdown();
-            PackFileSystem::Shutdown();
-        }
-        ASSERT_EQ(::chdir(oldDir), 0);
-    }
-
-    // One pass of the main loop with the keys of `buttons` down (and every other key up); the
-    // frame read back and written as the next numbered picture.
-    void frame(uint16_t buttons) {
-        for (int i = 0; i < Button::COUNT; ++i) KitTest::ScriptKey(cKeyConfig::keyCode[i], (buttons >> i) & 1);
-        // The frame's wait step polls the devices before the loop body runs.
-        LunaInput::PollKeyboard();
-        LunaInput::PollPads();
-        runMainLoopFrame();
-        ASSERT_TRUE(KitTest::ReadBackFrame(picture, width, height));
-        char name[32];
-        std::snprintf(name, sizeof name, "%04d.png", frameNumber++);
-        ASSERT_TRUE(KitTest::SavePng((kOut / name).c_str(), picture, width, height));
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame(0);
-    }
-    // A button pressed for one frame and let go in the next.
-    void tap(uint16_t button) {
-        frame(button);
-        frame(0);
-    }
-
-    // The picture's pixels in a rectangle agree with the sheet's opaque pixels at the source
-    // rectangle (a quad drawn unscaled there, nothing in front).
-    void expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int sy, int w, int h, const char* what) {
-        int mismatches = 0, compared = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint32_t want = sheet.argb[static_cast<size_t>(sy + y) * sheet.width + sx + x];
-                if (want >> 24 != 0xFF) continue;
-                ++compared;
-                const uint32_t got = picture[static_cast<size_t>(dy + y) * width + dx + x];
-                if (got != want && mismatches++ == 0)
-                    ADD_FAILURE() << what << ": first difference at " << dx + x << "," << dy + y << std::hex
-                                  << " picture " << got << " sheet " << want;
-            }
-        EXPECT_EQ(mismatches, 0) << what;
-        EXPECT_GT(compared, w * h / 2) << what;
-    }
-
-    static bool loadImage(const char* name, KitImage* out) {
-        uint8_t* data = nullptr;
-        uint32_t size = 0;
-        if (!PackFileSystem::LoadFile(name, &data, &size)) return false;
-        const bool ok = KitImageIo::Decode(data, size, out);
-        delete[] data;
-        return ok;
-    }
-
-    char oldDir[4096] = {};
-    bool started = false;
-    std::vector<uint32_t> picture;
-    int width = 0, height = 0;
-    int frameNumber = 0;
 };
 
 const cMapHitObjectBase* floorUnder(float x, float feet) {

@@ -1,0 +1,138 @@
+#include "support/game_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/pack_fs.h"
+#include "frame/app_frame.h"
+#include "frame/key_config.h"
+#include "frame/resources.h"
+#include "frame/scene_state.h"
+#include "game/common_resources.h"
+#include "game/game_shell.h"
+#include "kit/graphics.h"
+#include "kit/headless.h"
+#include "kit/image.h"
+#include "kit/input.h"
+#include "kit/sound.h"
+#include "screens/title_screen.h"
+#include "stage/map_base.h"
+#include "stage/object_manager.h"
+#include "stage/save_data.h"
+#include "stage/stage_state.h"
+#include "stage/world_sheets.h"
+
+namespace fs = std::filesystem;
+
+void GameRun::SetUp() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    out_ = fs::path(MOSSCART_BINARY_DIR) / "game_runs" / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(out_);
+    fs::create_directories(gameFolder());
+    const fs::path generator = fs::path(MOSSCART_BINARY_DIR) / "tools" / "standin" / "mosscart_standin";
+    ASSERT_EQ(std::system(("\"" + generator.string() + "\" \"" + gameFolder().string() + "\" > /dev/null").c_str()), 0);
+    ASSERT_EQ(::getcwd(oldDir_, sizeof oldDir_), oldDir_);
+    ASSERT_EQ(::chdir(gameFolder().c_str()), 0);
+
+    ASSERT_TRUE(PackFileSystem::Initialize());
+    ASSERT_TRUE(gameInit());
+    ASSERT_TRUE(KitTest::InitHeadless());
+    LunaSound::Start();
+    ASSERT_TRUE(LunaInput::Start());
+    Luna3D::SetAlphaTest(true);
+    Luna3D::SetTextureFilter(false);
+    Luna3D::SetBlendMode(1);
+    Luna3D::SetDepthTest(true);
+    mainCamera = LunaCamera::Create();
+    LunaCamera::SetPerspective(mainCamera, 1.0471976f, 1.0f, 1000.0f, 1.3333334f);
+    loadCommonResources();
+    loadKeyMap();
+    started_ = true;
+}
+
+void GameRun::TearDown() {
+    if (started_) {
+        cSaveData::saveGlobal();
+        if (currentScene == 6) releaseWorldSheets(cStageState::world);
+        cObjectManager::deleteAllAtExit();
+        delete currentMap;
+        currentMap = nullptr;
+        releaseCommonResources();
+        LunaSound::Release(bgmHandle);
+        bgmHandle = LunaSound::kNone;
+        LunaCamera::Release(mainCamera);
+        LunaInput::Stop();
+        LunaSound::Stop();
+        KitTest::Shutdown();
+        PackFileSystem::Shutdown();
+    }
+    ASSERT_EQ(::chdir(oldDir_), 0);
+    if (!HasFailure() && !savePictures) {
+        std::error_code ec;
+        fs::remove_all(out_, ec);
+    }
+}
+
+void GameRun::frame(uint16_t buttons, const std::vector<int>& keys) {
+    for (int i = 0; i < Button::COUNT; ++i) KitTest::ScriptKey(cKeyConfig::keyCode[i], (buttons >> i) & 1);
+    static std::vector<int> lastKeys;
+    for (int k : lastKeys) KitTest::ScriptKey(k, false);
+    for (int k : keys) KitTest::ScriptKey(k, true);
+    lastKeys = keys;
+    // The frame's wait step polls the devices before the loop body runs.
+    LunaInput::PollKeyboard();
+    LunaInput::PollPads();
+    runMainLoopFrame();
+    ASSERT_TRUE(KitTest::ReadBackFrame(picture, width, height));
+    if (savePictures) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%04d.png", frameNumber);
+        ASSERT_TRUE(KitTest::SavePng((out_ / name).c_str(), picture, width, height));
+    }
+    ++frameNumber;
+}
+
+void GameRun::frames(int n, uint16_t buttons) {
+    for (int i = 0; i < n; ++i) frame(buttons);
+}
+
+void GameRun::tap(uint16_t button) {
+    frame(button);
+    frame(0);
+}
+
+void GameRun::startGame(int slot) {
+    frames(60);
+    tap(Button::ITEM);  // start: the file select opens
+    frames(25);
+    for (int i = 0; i < slot; ++i) tap(Button::RIGHT);
+    frame(Button::ITEM);
+    ASSERT_EQ(currentScene, 6);
+}
+
+void GameRun::expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int sy, int w, int h, const char* what) {
+    int mismatches = 0, compared = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t want = sheet.argb[static_cast<size_t>(sy + y) * sheet.width + sx + x];
+            if (want >> 24 != 0xFF) continue;
+            ++compared;
+            const uint32_t got = picture[static_cast<size_t>(dy + y) * width + dx + x];
+            if (got != want && mismatches++ == 0)
+                ADD_FAILURE() << what << ": first difference at " << dx + x << "," << dy + y << std::hex
+                              << " picture " << got << " sheet " << want;
+        }
+    EXPECT_EQ(mismatches, 0) << what;
+    EXPECT_GT(compared, w * h / 2) << what;
+}
+
+bool GameRun::loadImage(const char* name, KitImage* out) {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    if (!PackFileSystem::LoadFile(name, &data, &size)) return false;
+    const bool ok = KitImageIo::Decode(data, size, out);
+    delete[] data;
+    return ok;
+}

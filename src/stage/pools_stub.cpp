@@ -1,4 +1,5 @@
 #include "stage/pools.h"
 
-// Placeholder fill until the enemy-bullet pool lands.
+// Placeholder fills until the bullet and shot pools land.
 void fillEnemyBulletPool() {}
+void fillPlayerBulletPool() {}

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "base/file_read.h"
 #include "base/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/sound.h"
@@ -190,15 +189,7 @@ SlotWrite liveSlotWrite(bool trailingSpace) {
 // dropped (files written on the old platform's text streams have them).
 class LineReader {
 public:
-    // A folder, a pipe or a device in the file's place, or a file past the save limit, is no file.
-    explicit LineReader(const std::string& path) {
-        uint64_t size = 0;
-        file_ = FileRead::OpenRegular(path.c_str(), "rb", &size);
-        if (file_ && !FileRead::WithinLimit(path.c_str(), size, FileRead::kSaveFileLimit)) {
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-    }
+    explicit LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
     ~LineReader() {
         if (file_) std::fclose(file_);
     }
@@ -233,7 +224,7 @@ public:
     }
 
 private:
-    std::FILE* file_ = nullptr;
+    std::FILE* file_;
     char line_[kLineKeep + 1] = {};
 };
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "map_exits.h"
+
 namespace standin {
 
 namespace {
@@ -19,6 +21,14 @@ constexpr int kStep = 2;
 constexpr int kOneWay = 6;
 constexpr int kPlayerHalfHeight = 30;
 constexpr int kPlayerStartCode = 999;
+constexpr int kDoorCode = 501;
+constexpr int kBandCode = 502;
+constexpr int kStripCode = 503;
+constexpr int kArrowCode = 510;
+// Exits lie along the floor in slots of four columns, one free column between two slots; the
+// trigger is centred on the slot (between its second and third column).
+constexpr int kSlotColumns = 4;
+constexpr int kSlotPitch = 5;
 
 std::map<std::pair<int, int>, RoomPlacements>& placementTable() {
     static std::map<std::pair<int, int>, RoomPlacements> table;
@@ -33,10 +43,81 @@ std::vector<StartPoint> roomPoints(const MapRoom& room) {
     return points;
 }
 
+// The room's size before its exits are laid out.
+void bareRoomSize(const MapRoom& room, int& w, int& h) {
+    int maxX = 0, maxY = 0;
+    for (const StartPoint& p : roomPoints(room)) {
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    const RoomPlacements& placed = placementsFor(room.world, room.map);
+    w = std::max({kMinWidth, placed.minWidth, (maxX + 160 + kTile - 1) / kTile + 1});
+    h = std::max({kMinHeight, placed.minHeight, (maxY + 160 + kTile - 1) / kTile + 1});
+}
+
+// The tile column whose cell holds map x (column i spans 40 i - 40 to 40 i).
+int columnOf(int x) { return x >= -kTile ? (x + kTile) / kTile : 0; }
+
+struct PlacedExit {
+    ExitRow row;
+    int column;  // the slot's first column
+    int centreX() const { return kTile * column + kTile; }
+};
+
+struct RoomLayout {
+    int w = 0, h = 0;
+    std::vector<PlacedExit> exits;
+};
+
+// The room's size and where its exits lie. A slot keeps clear of the walls and steps, of the
+// ledge under every point the room holds (so nobody arrives above an exit), and of the tiles and
+// objects the placement files put near the floor. A room with too few free slots grows to the
+// right.
+RoomLayout layoutRoom(const MapRoom& room) {
+    RoomLayout out;
+    bareRoomSize(room, out.w, out.h);
+    const std::vector<ExitRow>& rows = exitsOfRoom(room.world, room.map);
+    if (rows.empty()) return out;
+    const RoomPlacements& placed = placementsFor(room.world, room.map);
+    for (;;) {
+        const int w = out.w, h = out.h;
+        std::vector<bool> blocked(static_cast<size_t>(w), false);
+        const auto block = [&](int first, int last) {
+            for (int c = std::max(0, first); c <= std::min(w - 1, last); ++c) blocked[static_cast<size_t>(c)] = true;
+        };
+        block(0, 5);          // the left wall and steps
+        block(w - 9, w - 1);  // the right steps and wall
+        for (const StartPoint& p : roomPoints(room)) {
+            const int c = p.x / kTile;  // the ledge spans columns c - 1 to c + 3
+            block(c - 3, c + 5);
+        }
+        for (const PlacedTile& t : placed.tiles)
+            if (t.row >= h - 3) block(t.column - 1, t.column + 1);
+        for (const std::string& line : placed.objectLines) {
+            const int c = columnOf(std::atoi(line.c_str()) - kTile);
+            block(c - 2, c + 2);
+        }
+        out.exits.clear();
+        size_t next = 0;
+        for (int c = 0; c + kSlotColumns <= w && next < rows.size();) {
+            bool free = true;
+            for (int i = c; i < c + kSlotColumns; ++i) free = free && !blocked[static_cast<size_t>(i)];
+            if (!free) {
+                ++c;
+                continue;
+            }
+            out.exits.push_back({rows[next++], c});
+            c += kSlotPitch;
+        }
+        if (out.exits.size() == rows.size()) return out;
+        out.w += kSlotPitch * static_cast<int>(rows.size() - out.exits.size()) + 2;
+    }
+}
+
 // The grid of tile codes, row by row; row j is centred at 40 j - 20.
 std::vector<std::vector<int>> roomGrid(const MapRoom& room) {
-    int w = 0, h = 0;
-    roomSize(room, w, h);
+    const RoomLayout layout = layoutRoom(room);
+    const int w = layout.w, h = layout.h;
     std::vector<std::vector<int>> g(static_cast<size_t>(h), std::vector<int>(static_cast<size_t>(w), 0));
     for (int i = 0; i < w; ++i) g[h - 1][i] = kSolid;
     for (int j = 0; j < h; ++j) {
@@ -54,6 +135,12 @@ std::vector<std::vector<int>> roomGrid(const MapRoom& room) {
         for (int i = std::max(1, column - 1); i <= std::min(w - 2, column + 3); ++i) {
             if (g[row][i] == 0) g[row][i] = kOneWay;
         }
+    }
+    // A map-edge exit is a gap of two cells in the floor with its strip below.
+    for (const PlacedExit& e : layout.exits) {
+        if (e.row.kind != ExitKind::Pit) continue;
+        g[h - 1][e.column + 1] = 0;
+        g[h - 1][e.column + 2] = 0;
     }
     for (const PlacedTile& t : placementsFor(room.world, room.map).tiles) {
         if (t.row >= 0 && t.row < h && t.column >= 0 && t.column < w) g[t.row][t.column] = t.code;
@@ -149,25 +236,44 @@ const std::vector<MapRoom>& mapRooms() {
 }
 
 void roomSize(const MapRoom& room, int& w, int& h) {
-    int maxX = 0, maxY = 0;
-    for (const StartPoint& p : roomPoints(room)) {
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    const RoomPlacements& placed = placementsFor(room.world, room.map);
-    w = std::max({kMinWidth, placed.minWidth, (maxX + 160 + kTile - 1) / kTile + 1});
-    h = std::max({kMinHeight, placed.minHeight, (maxY + 160 + kTile - 1) / kTile + 1});
+    const RoomLayout layout = layoutRoom(room);
+    w = layout.w;
+    h = layout.h;
 }
 
 std::string roomObjectFile(const MapRoom& room) {
-    int w = 0, h = 0;
-    roomSize(room, w, h);
+    const RoomLayout layout = layoutRoom(room);
+    const int w = layout.w, h = layout.h;
     std::string text = "# stand-in room " + std::to_string(room.world) + "_" + std::to_string(room.map) + "\n";
     text += std::to_string(w) + " " + std::to_string(h) + "\n";
     // File positions lie one tile left of and above the map position.
     const StartPoint& start = room.starts.front();
     text += std::to_string(start.x + kTile) + " " + std::to_string(start.y + kTile) + " " +
             std::to_string(kPlayerStartCode) + " 0 0 0\n";
+    // The exits, as file lines: a door or band stands on the floor (its floor line is the
+    // floor's top), a strip lies along the room's bottom edge under its gap; an arrow marks
+    // each band and gap.
+    const int floorTop = kTile * h - 2 * kTile;
+    const auto line = [&](int x, int y, int code, int param, int param2) {
+        text += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(code) + " " +
+                std::to_string(param) + " 0 " + std::to_string(param2) + "\n";
+    };
+    for (const PlacedExit& e : layout.exits) {
+        const int cx = e.centreX();
+        switch (e.row.kind) {
+        case ExitKind::Door:
+            line(cx + kTile, floorTop - 20, kDoorCode, e.row.id, 0);
+            break;
+        case ExitKind::Band:
+            line(cx + kTile, floorTop - 20, kBandCode, e.row.id, kTile);
+            line(cx + 20, floorTop - 100, kArrowCode, 0, 0);
+            break;
+        case ExitKind::Pit:
+            line(cx + 20, kTile * h + 20, kStripCode, e.row.id, kTile);
+            line(cx + 20, floorTop - 100, kArrowCode, 2, 0);
+            break;
+        }
+    }
     for (const std::string& line : placementsFor(room.world, room.map).objectLines) text += line + "\n";
     return text;
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/file_read.h"
 #include "base/html_log.h"
 #include "base/program_folder.h"
 #include "base/lzss.h"
@@ -102,40 +103,43 @@ void closeSlot(cPackSlot& s) {
     s.entries.shrink_to_fit();
 }
 
-// Opens an archive and reads its table; leaves the slot without an archive on any fault.
+void logRefusedArchive(const std::string& path, const char* why) {
+    HtmlLog::WriteError("アーカイブ %s を使いません: %s", path.c_str(), why);
+    HtmlLog::LineBreak();
+}
+
+// Opens an archive and reads its table; leaves the slot without an archive on any fault, and
+// says why in the log.
 void openArchive(cPackSlot& s) {
     if (s.archiveFile.empty()) return;
     std::string path;
     if (!PackPath::FindLooseFile(s.archiveFile, &path)) return;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
-    struct stat st;
+    uint64_t fileSize = 0;
+    FILE* f = FileRead::OpenRegular(path.c_str(), "rb", &fileSize);
+    if (!f) {
+        logRefusedArchive(path, "開けません");
+        return;
+    }
+    auto refuse = [&](const char* why) {
+        std::fclose(f);
+        logRefusedArchive(path, why);
+    };
     uint8_t head[8];
-    if (::fstat(fileno(f), &st) != 0 || std::fread(head, 1, 8, f) != 8 || readLe32(head) != kPackMagic) {
-        std::fclose(f);
-        return;
-    }
-    const uint64_t fileSize = uint64_t(st.st_size);
+    if (!FileRead::ReadAt(f, 0, head, 8)) return refuse("8 バイトに満たない");
+    if (readLe32(head) != kPackMagic) return refuse("先頭が PACK ではない");
     const uint32_t count = readLe32(head + 4);
-    if (uint64_t(count) * kEntryBytes > fileSize - 8) {  // fewer entry bytes than the count says
-        std::fclose(f);
-        return;
-    }
+    if (uint64_t(count) * kEntryBytes > fileSize - 8) return refuse("エントリ表が途中で切れている");
     std::vector<uint8_t> raw(size_t(count) * kEntryBytes);
-    if (!raw.empty() && std::fread(raw.data(), 1, raw.size(), f) != raw.size()) {
-        std::fclose(f);
-        return;
-    }
+    if (!FileRead::ReadAt(f, 8, raw.data(), raw.size())) return refuse("エントリ表が読めない");
     std::vector<cPackEntry> entries(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* e = raw.data() + size_t(i) * kEntryBytes;
         entries[i] = {readLe32(e + 64), readLe32(e + 68), readLe32(e + 72), readLe32(e + 76)};
-        // The lookup halves the table by key: an unsorted table would lose entries at random.
-        if (i > 0 && entries[i].key < entries[i - 1].key) {
-            std::fclose(f);
-            return;
-        }
     }
+    // The lookup halves the table by key. A table written out of order is put in order here, so
+    // every entry is found (entries of one key keep their order).
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const cPackEntry& a, const cPackEntry& b) { return a.key < b.key; });
     s.archive = f;
     s.archiveSize = fileSize;
     s.archivePath = path;
@@ -151,24 +155,26 @@ const cPackEntry* findInSlot(const cPackSlot& s, const char* name) {
     return PackFileSystem::FindEntry(s.entries.data(), uint32_t(s.entries.size()), PackPath::Key(name));
 }
 
-// Reads a loose file whole. False when it cannot be opened or read.
-bool readLoose(const std::string& path, std::vector<uint8_t>* data) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    struct stat st;
-    if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > 0xFFFFFFFFull) {
-        std::fclose(f);
-        return false;
+// Reads size bytes at offset into a new buffer (new[]), refusing sizes past the resource limit.
+// The bytes go straight into the buffer the caller gets: a large file is never copied.
+uint8_t* readToBuffer(FILE* f, const std::string& name, uint64_t offset, uint64_t size) {
+    if (!FileRead::WithinLimit(name.c_str(), size, FileRead::kResourceLimit)) return nullptr;
+    uint8_t* b = new uint8_t[size ? size_t(size) : 1];
+    if (!FileRead::ReadAt(f, offset, b, size)) {
+        delete[] b;
+        return nullptr;
     }
-    data->resize(size_t(st.st_size));
-    const bool ok = data->empty() || std::fread(data->data(), 1, data->size(), f) == data->size();
-    std::fclose(f);
-    return ok;
+    return b;
 }
 
-uint8_t* toBuffer(const uint8_t* data, size_t size) {
-    uint8_t* b = new uint8_t[size ? size : 1]();
-    if (size) std::memcpy(b, data, size);
+// Reads a loose file whole. Null when it is not a regular file or cannot be read.
+uint8_t* readLoose(const std::string& path, uint32_t* size) {
+    uint64_t fileSize = 0;
+    FILE* f = FileRead::OpenRegular(path.c_str(), "rb", &fileSize);
+    if (!f) return nullptr;
+    uint8_t* b = readToBuffer(f, path, 0, fileSize);
+    std::fclose(f);
+    if (b) *size = uint32_t(fileSize);
     return b;
 }
 
@@ -344,7 +350,8 @@ bool PackFileSystem::LoadFile(const char* name, uint8_t** buffer, uint32_t* size
     std::lock_guard<std::recursive_mutex> g(fsLock);
     bool result = false;
     search(name, [&](const Found& f) {
-        std::vector<uint8_t> data;
+        uint8_t* b = nullptr;
+        uint32_t n = 0;
         if (f.archive) {
             const cPackSlot& s = slots[f.slot];
             if (!entryInFile(s, *f.entry)) return (result = false, true);  // the load fails
@@ -352,20 +359,18 @@ bool PackFileSystem::LoadFile(const char* name, uint8_t** buffer, uint32_t* size
                 if (size) *size = f.entry->size;
                 return (result = true, true);
             }
-            data.resize(f.entry->size);
-            if (fseeko(s.archive, off_t(f.entry->offset), SEEK_SET) != 0 ||
-                (!data.empty() && std::fread(data.data(), 1, data.size(), s.archive) != data.size()))
-                return (result = false, true);
+            b = readToBuffer(s.archive, s.archivePath + ":" + name, f.entry->offset, f.entry->size);
+            if (!b) return (result = false, true);
+            n = f.entry->size;
         } else {
             if (!buffer) {
                 struct stat st;
                 if (size && ::stat(f.loosePath.c_str(), &st) == 0) *size = uint32_t(st.st_size);
                 return (result = true, true);
             }
-            if (!readLoose(f.loosePath, &data)) return false;  // could not be opened: look on
+            b = readLoose(f.loosePath, &n);
+            if (!b) return false;  // could not be read: look on
         }
-        uint8_t* b = toBuffer(data.data(), data.size());
-        uint32_t n = uint32_t(data.size());
         result = DecodeIfCompressed(&b, &n);
         *buffer = b;
         if (size) *size = n;
@@ -382,11 +387,11 @@ cFileHandle* PackFileSystem::Open(const char* name, bool readOnly) {
     search(name, [&](const Found& f) {
         const std::string path = f.archive ? slots[f.slot].archivePath : f.loosePath;
         if (f.archive && !entryInFile(slots[f.slot], *f.entry)) return true;  // damaged entry: fails
-        FILE* file = std::fopen(path.c_str(), mode);
+        uint64_t fileSize = 0;
+        FILE* file = FileRead::OpenRegular(path.c_str(), mode, &fileSize);
         if (!file) return false;
         struct stat st;
-        if (::fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode) ||
-            (!f.archive && uint64_t(st.st_size) > 0xFFFFFFFFull)) {
+        if (::fstat(fileno(file), &st) != 0 || (!f.archive && fileSize > 0xFFFFFFFFull)) {
             std::fclose(file);
             return false;
         }

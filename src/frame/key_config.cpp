@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/file_read.h"
 #include "kit/input.h"
 
 uint8_t cKeyConfig::keyCode[11] = {200, 208, 203, 205, 44, 45, 46, 47, 30, 31, 57};
@@ -133,10 +134,9 @@ void ProfileIni::parse(std::string_view text) {
 
 bool ProfileIni::loadFile(const char* path) {
     sections_.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    parse(data);
+    std::vector<uint8_t> data;
+    if (FileRead::ReadWhole(path, FileRead::kKeyMapLimit, &data) != FileRead::Result::kOk) return false;
+    parse(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     return true;
 }
 

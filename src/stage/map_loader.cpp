@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/file_read.h"
 #include "base/pack_fs.h"
 #include "objects/enemy_base.h"
 #include "stage/factories.h"
@@ -162,16 +163,7 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& buffer, size_t& size)
     if (!path) return false;
     std::string real;
     if (!PackPath::FindLooseFile(path, &real)) real = path;
-    std::ifstream in(real, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff length = in.tellg();
-    if (length < 0) return false;
-    buffer.resize(static_cast<size_t>(length));
-    in.seekg(0);
-    if (length > 0 && !in.read(reinterpret_cast<char*>(buffer.data()), length)) {
-        buffer.clear();
-        return false;
-    }
+    if (FileRead::ReadWhole(real.c_str(), FileRead::kMapFileLimit, &buffer) != FileRead::Result::kOk) return false;
     size = buffer.size();
     return true;
 }

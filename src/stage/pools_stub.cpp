@@ -1,5 +1,4 @@
 #include "stage/pools.h"
 
-// Placeholder fills until the bullet and shot pools land.
+// Placeholder fill until the enemy-bullet pool lands.
 void fillEnemyBulletPool() {}
-void fillPlayerBulletPool() {}

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/file_read.h"
 #include "base/pack_fs.h"
 #include "frame/resources.h"
 #include "kit/sound.h"
@@ -189,7 +190,15 @@ SlotWrite liveSlotWrite(bool trailingSpace) {
 // dropped (files written on the old platform's text streams have them).
 class LineReader {
 public:
-    explicit LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+    // A folder, a pipe or a device in the file's place, or a file past the save limit, is no file.
+    explicit LineReader(const std::string& path) {
+        uint64_t size = 0;
+        file_ = FileRead::OpenRegular(path.c_str(), "rb", &size);
+        if (file_ && !FileRead::WithinLimit(path.c_str(), size, FileRead::kSaveFileLimit)) {
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+    }
     ~LineReader() {
         if (file_) std::fclose(file_);
     }
@@ -224,7 +233,7 @@ public:
     }
 
 private:
-    std::FILE* file_;
+    std::FILE* file_ = nullptr;
     char line_[kLineKeep + 1] = {};
 };
 

@@ -320,7 +320,6 @@ TEST_F(PackFs, DamagedArchives) {
         {"no bytes at all", [](auto& v) { v.clear(); }, false},
         {"fewer entry bytes than the count", [](auto& v) { put32(v, 4, 3); v.resize(8 + 2 * 80 + 40); }, false},
         {"count that would wrap", [](auto& v) { put32(v, 4, 0x80000000u); }, false},
-        {"unsorted table", [](auto& v) { std::swap_ranges(v.begin() + 8, v.begin() + 88, v.begin() + 88); }, false},
         {"entry past the end of the file", [&](auto& v) { put32(v, aAt + 76, uint32_t(v.size())); }, true},
         {"offset and size wrapping 32 bits", [&](auto& v) { put32(v, aAt + 76, 0xFFFFFFF0u); }, true},
     };
@@ -397,4 +396,109 @@ TEST_F(PackFs, DecodeFailureWrittenToTheLog) {
     EXPECT_NE(log.find(expected), std::string::npos) << log;
     // The Shift_JIS bytes of the full-width spaces the line starts with.
     EXPECT_NE(log.find("\x81\x40\x81\x40"), std::string::npos);
+}
+
+namespace {
+std::string slurpLog(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// A table written out of key order is put in order when the archive is read: every entry is
+// found, the first and the last keys included, whole and as a stream.
+TEST_F(PackFs, UnsortedTableIsSortedWhenRead) {
+    std::vector<packtools::PackEntryInput> entries;
+    for (int i = 0; i < 40; ++i) entries.push_back(entry("img/f" + std::to_string(i) + ".png", "file " + std::to_string(i)));
+    std::vector<uint8_t> img;
+    ASSERT_TRUE(packtools::buildPack(entries, &img, nullptr));
+    // Reverse the sorted table, then swap two neighbours, so no order is left.
+    for (size_t a = 0, b = 39; a < b; ++a, --b)
+        std::swap_ranges(img.begin() + 8 + a * 80, img.begin() + 8 + (a + 1) * 80, img.begin() + 8 + b * 80);
+    std::swap_ranges(img.begin() + 8 + 10 * 80, img.begin() + 8 + 11 * 80, img.begin() + 8 + 11 * 80);
+    dir.write("data.bin", img);
+    registerGameSlots();
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "img/f" + std::to_string(i) + ".png";
+        EXPECT_TRUE(PackFileSystem::ExistsInPack(name.c_str())) << name;
+        EXPECT_EQ(load(name), "file " + std::to_string(i)) << name;
+        EXPECT_EQ(stream(name), "file " + std::to_string(i)) << name;
+    }
+    EXPECT_FALSE(PackFileSystem::ExistsInPack("img/f40.png"));
+}
+
+// Every archive the file system will not use is named in the log with the reason.
+TEST_F(PackFs, RefusedArchivesAreLoggedWithTheReason) {
+    std::vector<uint8_t> good;
+    ASSERT_TRUE(packtools::buildPack({entry("a.txt", "first"), entry("b.txt", "second")}, &good, nullptr));
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"wrong magic", [](auto& v) { v[0] = 'Q'; }, "先頭が PACK ではない"},
+        {"shorter than 8 bytes", [](auto& v) { v.resize(7); }, "8 バイトに満たない"},
+        {"table cut short", [](auto& v) { v.resize(8 + 80 + 40); }, "エントリ表が途中で切れている"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> img = good;
+        c.damage(img);
+        dir.write("data.bin", img);
+        ASSERT_TRUE(HtmlLog::Open(dir.at("log.html").c_str(), "test"));
+        registerGameSlots();
+        HtmlLog::Close();
+        const std::string log = slurpLog(dir.at("log.html"));
+        EXPECT_NE(log.find("data.bin"), std::string::npos) << c.what << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << log;
+    }
+    // A good archive and a missing one say nothing.
+    for (bool present : {true, false}) {
+        if (present) dir.write("data.bin", good);
+        else std::remove(dir.at("data.bin").c_str());
+        ASSERT_TRUE(HtmlLog::Open(dir.at("log.html").c_str(), "test"));
+        registerGameSlots();
+        HtmlLog::Close();
+        EXPECT_EQ(slurpLog(dir.at("log.html")).find("data.bin"), std::string::npos) << present;
+    }
+}
+
+#include <sys/types.h>
+
+#include "base/file_read.h"
+
+// An entry past the size limit of a whole-file load is refused before anything is read (the
+// archive is sparse, so its data are never on disk), with a log line; its neighbours still load.
+TEST_F(PackFs, EntryPastTheLimitIsRefusedWithALogLine) {
+    const uint64_t big = FileRead::kResourceLimit + 1;
+    std::vector<uint8_t> img(8 + 2 * 80, 0);
+    img[0] = 'P';
+    img[1] = 'A';
+    img[2] = 'C';
+    img[3] = 'K';
+    put32(img, 4, 2);
+    const std::string small = "small entry";
+    struct E {
+        uint32_t key, offset, size;
+    };
+    std::vector<E> es = {{PackPath::Key("small.txt"), uint32_t(img.size()), uint32_t(small.size())},
+                         {PackPath::Key("big.bin"), uint32_t(img.size() + small.size()), uint32_t(big)}};
+    if (es[1].key < es[0].key) std::swap(es[0], es[1]);
+    for (size_t i = 0; i < es.size(); ++i) {
+        put32(img, 8 + i * 80 + 64, es[i].key);
+        put32(img, 8 + i * 80 + 72, es[i].offset);
+        put32(img, 8 + i * 80 + 76, es[i].size);
+    }
+    img.insert(img.end(), small.begin(), small.end());
+    const std::string path = dir.write("data.bin", img);
+    ASSERT_EQ(::truncate(path.c_str(), off_t(img.size() + big)), 0);
+    ASSERT_TRUE(HtmlLog::Open(dir.at("log.html").c_str(), "test"));
+    registerGameSlots();
+    EXPECT_TRUE(PackFileSystem::ExistsInPack("big.bin"));
+    EXPECT_EQ(load("big.bin"), "<none>");
+    EXPECT_EQ(load("small.txt"), small);
+    HtmlLog::Close();
+    const std::string log = slurpLog(dir.at("log.html"));
+    EXPECT_NE(log.find("ファイルが大きすぎる"), std::string::npos) << log;
+    EXPECT_NE(log.find("big.bin"), std::string::npos) << log;
 }

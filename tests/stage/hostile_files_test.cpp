@@ -1,0 +1,201 @@
+// Hostile layouts in the places the game reads its files from: a folder, a named pipe, a file
+// past its kind's size limit and files that cannot be opened. Each reader takes them as a missing
+// file (a pipe never blocks it), and a refused size is written to the log.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/file_read.h"
+#include "base/html_log.h"
+#include "base/pack_fs.h"
+#include "frame/key_config.h"
+#include "stage/map_loader.h"
+#include "stage/save_data.h"
+#include "support/map_test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Guards a test against a reader that waits for ever in open() on a pipe: after a long grace
+// (never reached by a reader that does not block) it opens the pipe's other end, which lets
+// the reader go on, and remembers that it had to.
+class PipeRescue {
+public:
+    explicit PipeRescue(std::string path) : path_(std::move(path)) {
+        thread_ = std::thread([this] {
+            for (int i = 0; i < 200 && !done_; ++i) usleep(50000);
+            while (!done_) {
+                int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    rescued_ = true;
+                    ::close(fd);
+                }
+                usleep(20000);
+            }
+        });
+    }
+    ~PipeRescue() {
+        done_ = true;
+        thread_.join();
+    }
+    bool rescued() const { return rescued_; }
+
+private:
+    std::string path_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> rescued_{false};
+    std::thread thread_;
+};
+
+struct Reader {
+    const char* what;
+    const char* path;  // relative to the scratch folder
+    uint64_t limit;  // of a whole-file load; 0 for a stream, which reads as it goes
+    std::function<bool()> readsAsMissing;  // runs the reader; true when it behaved as for no file
+};
+
+struct Layout {
+    const char* what;
+    // Puts the hostile thing at path; false when this layout cannot be made here (with why).
+    std::function<bool(const fs::path& path, uint64_t limit, std::string* why)> make;
+    bool logsRefusal;
+};
+
+}  // namespace
+
+TEST(HostileFiles, EveryReaderTakesThemAsMissing) {
+    MapDataFolder folder("hostile_files");
+    const fs::path root = fs::current_path();
+    fs::create_directories(root / "save");
+    fs::create_directories(root / "data" / "img");
+    fs::create_directories(root / "data" / "BGM");
+    ASSERT_TRUE(PackFileSystem::Initialize());
+    PackFileSystem::RegisterPack(1, "data", "data.bin");
+
+    const std::vector<Reader> readers = {
+        {"map object file", "data/mapdata/1_1Enemy.dat", FileRead::kMapFileLimit,
+         [] {
+             std::vector<uint8_t> bytes;
+             size_t size = 7;
+             return !readWholeFile(mapObjectFilePath(1, 1).c_str(), bytes, size) && bytes.empty() && size == 0;
+         }},
+        {"map tile file", "data/mapdata/1_1Map.dat", FileRead::kMapFileLimit,
+         [] {
+             std::vector<uint8_t> bytes;
+             size_t size = 7;
+             return !readWholeFile(mapTileFilePath(1, 1).c_str(), bytes, size) && size == 0;
+         }},
+        {"key map", "KeyMap.ini", FileRead::kKeyMapLimit,
+         [] {
+             ProfileIni ini;
+             const bool read = ini.loadFile("KeyMap.ini");
+             cKeyConfig::keyCode[4] = 1;
+             loadKeyMap();
+             return !read && cKeyConfig::keyCode[4] == 44;  // the default binding of ITEM
+         }},
+        {"save slot", "save/save00.dat", FileRead::kSaveFileLimit,
+         [] {
+             cSaveData::slotWorld[0] = 77;
+             cSaveData::readSlotHeaders();
+             return cSaveData::slotWorld[0] == 77;  // no header was read
+         }},
+        {"global save", "save/globalsave.dat", FileRead::kSaveFileLimit,
+         [] {
+             cSaveData::playSeconds = 5;
+             cSaveData::achievements[0] = 9;
+             cSaveData::loadGlobal();
+             return cSaveData::playSeconds == 0 && cSaveData::achievements[0] == 9;
+         }},
+        {"loose resource", "data/img/sheet.png", FileRead::kResourceLimit,
+         [] {
+             uint8_t* buffer = nullptr;
+             uint32_t size = 0;
+             const bool loaded = PackFileSystem::LoadFile("img/sheet.png", &buffer, &size);
+             delete[] buffer;
+             return !loaded;
+         }},
+        {"streamed resource", "data/BGM/track.ogg", 0,
+         [] {
+             cFileHandle* h = PackFileSystem::Open("BGM/track.ogg", true);
+             PackFileSystem::Close(h);
+             return !h;
+         }},
+    };
+
+    const std::vector<Layout> layouts = {
+        {"a folder", [](const fs::path& p, uint64_t, std::string*) { return fs::create_directory(p); }, false},
+        {"a named pipe", [](const fs::path& p, uint64_t, std::string*) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         false},
+        {"a file one byte over the limit",
+         [](const fs::path& p, uint64_t limit, std::string* why) {
+             if (limit == 0) {
+                 *why = "a stream has no size limit";
+                 return false;
+             }
+             // Sparse: no disk space is used, and a reader that refuses by size reads nothing.
+             std::ofstream(p, std::ios::binary).put('1');
+             return ::truncate(p.c_str(), off_t(limit + 1)) == 0;
+         },
+         true},
+        {"a link that leads to itself",
+         [](const fs::path& p, uint64_t, std::string*) { return ::symlink(p.filename().c_str(), p.c_str()) == 0; },
+         false},
+        {"a file without read permission",
+         [](const fs::path& p, uint64_t, std::string* why) {
+             if (::geteuid() == 0) {
+                 *why = "running as root, whom file permissions do not stop";
+                 return false;
+             }
+             std::ofstream(p, std::ios::binary) << "1\n";
+             return ::chmod(p.c_str(), 0) == 0;
+         },
+         false},
+    };
+
+    std::string lastSkip;
+    for (const Layout& layout : layouts) {
+        for (const Reader& reader : readers) {
+            const fs::path path = root / reader.path;
+            std::string why;
+            if (!layout.make(path, reader.limit, &why)) {
+                ASSERT_FALSE(why.empty()) << layout.what << " at " << reader.what;
+                if (why != lastSkip) std::printf("[   SKIP   ] %s at %s: %s\n", layout.what, reader.what, why.c_str());
+                lastSkip = why;
+                continue;
+            }
+            ASSERT_TRUE(HtmlLog::Open((root / "log.html").c_str(), "hostile"));
+            bool missing = false;
+            bool rescued = false;
+            {
+                PipeRescue rescue(path.string());
+                missing = reader.readsAsMissing();
+                rescued = rescue.rescued();
+            }
+            HtmlLog::Close();
+            EXPECT_FALSE(rescued) << reader.what << " waited in open() on " << layout.what;
+            EXPECT_TRUE(missing) << reader.what << " on " << layout.what;
+            const bool logged = slurp(root / "log.html").find("ファイルが大きすぎる") != std::string::npos;
+            EXPECT_EQ(logged, layout.logsRefusal) << reader.what << " on " << layout.what;
+            std::error_code ec;
+            ::chmod(path.c_str(), 0600);
+            fs::remove_all(path, ec);
+        }
+    }
+    PackFileSystem::Shutdown();
+}

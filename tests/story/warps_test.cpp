@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -401,4 +403,26 @@ TEST_F(WarpsTest, DoorAndArrowPictures) {
     KitTest::ClearQuadRecords();
     arrow->draw();
     for (const KitTest::QuadRecord& a : KitTest::QueuedQuads()) EXPECT_TRUE(a.src.x > 1e10f);
+}
+
+TEST_F(WarpsTest, HostilePositionsRunThroughThePassesWithoutHarm) {
+    initResourceTables();
+    ASSERT_TRUE(device.start({6}));
+    const float places[] = {1e30f, -1e30f, 3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    for (int code : {501, 502, 503, 510})
+        for (float x : places)
+            for (float y : places) createEvent(code, x, y, 1, INT_MAX);
+    ASSERT_EQ(cObjectManager::events.size(), 4u * 36u);
+    for (const cEventObjectBase* e : cObjectManager::events) {
+        EXPECT_FALSE(std::isnan(e->x));
+        EXPECT_FALSE(std::isnan(e->boxBottom));
+    }
+    PlayerStage::setButtons(Button::UP, 0);
+    playerAt(400.0f, 10.0f);
+    cCameraState::x = 0.0f;
+    cCameraState::y = 0.0f;
+    interactObjects();
+    drawObjects();
+    // The strip placed at the origin reaches far to the right, to the player.
+    EXPECT_TRUE(warped());
 }

@@ -49,3 +49,12 @@ public:
 
 // The boss of the current map (or the last boss created); null before the first boss.
 extern cBossBase* currentBoss;
+
+// The way code outside the boss classes reaches the current boss: f runs on it when there is
+// one, and nothing happens when there is none. True when f ran.
+template <class F>
+bool withCurrentBoss(F&& f) {
+    if (currentBoss == nullptr) return false;
+    f(*currentBoss);
+    return true;
+}

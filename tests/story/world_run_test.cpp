@@ -47,6 +47,7 @@ protected:
             EXPECT_TRUE(readWholeFile(mapObjectFilePath(kWorld, map).c_str(), bytes, size));
             MapObjectFile file;
             parseObjectFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), file);
+            mapSizes[map] = {40.0f * static_cast<float>(file.width), 40.0f * static_cast<float>(file.height)};
             for (const MapObjectLine& l : file.lines) {
                 if (l.code < 501 || l.code > 503) continue;
                 const WarpRow* row = findWarpRow(tableOf(l.code), l.state);
@@ -99,6 +100,8 @@ protected:
         EXPECT_EQ(cStageState::world, hop.row->world);
         EXPECT_EQ(cStageState::map, hop.row->map);
         ASSERT_NE(currentMap, nullptr);
+        EXPECT_EQ(currentMap->width, mapSizes[hop.row->map].first) << "the map's own files were loaded";
+        EXPECT_EQ(currentMap->height, mapSizes[hop.row->map].second);
         EXPECT_EQ(cKobbel::x, hop.row->startX);
         EXPECT_EQ(cKobbel::y, hop.row->startY);
         // Standing at the arrival, nothing takes the player away again.
@@ -135,6 +138,7 @@ protected:
     }
 
     std::set<int> visited;
+    std::map<int, std::pair<float, float>> mapSizes;  // width and height by map
 };
 
 }  // namespace

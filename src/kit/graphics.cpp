@@ -1,26 +1,31 @@
 #include "kit/graphics.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "base/pack_fs.h"
 #include "kit/angle.h"
+#include "kit/compositor.h"
 #include "kit/headless.h"
 #include "kit/image.h"
 #include "kit/platform.h"
 #include "kit/sdl_internal.h"
 
-// The 2D picture is drawn into a screen-sized target texture and copied to the window (scaled to
-// fit, black bars) at Present. SDL's renderer has no depth buffer, so every quad a batch draws
-// is kept in a per-frame list and rendered, sorted by depth, when the picture is needed (Present,
-// a depth-only clear or a read-back): larger z first, and a stable sort keeps the draw order at
-// equal z, so the later quad covers. Transparent texels blend to nothing, which is what the alpha
-// test's "no depth written" gives for opaque and alpha-tested sprites.
+// The picture is composed on the CPU into one screen-sized buffer of 0xAARRGGBB words
+// (kit/compositor.h) and, at Present, uploaded into one streaming texture that SDL's renderer
+// scales to the window (nearest, black bars). There is no depth buffer, so depth is done by order:
+// every quad a batch draws is kept in a per-frame list and composed, sorted by depth, when the
+// picture is needed (Present, a depth-only clear or a read-back): larger z first, and a stable
+// sort keeps the draw order at equal z, so the later quad covers. Transparent texels blend to
+// nothing, which is what the alpha test's "no depth written" gives for opaque and alpha-tested
+// sprites. Sheets live only here, decoded once; the renderer never holds a copy of them.
 
 namespace {
 
@@ -28,10 +33,7 @@ struct TextureImpl final : CTexture {
     std::string name;
     int refs = 1;
     KitImage image;
-    SDL_Texture* sdl = nullptr;
-    ~TextureImpl() override {
-        if (sdl) SDL_DestroyTexture(sdl);
-    }
+    ~TextureImpl() override = default;
 };
 
 struct QuadData {
@@ -39,9 +41,9 @@ struct QuadData {
     RectF src;
     float z;
     uint32_t argb;
-    // For the record only.
     RectF dst;
     bool rotated;
+    // For the record only.
     int angle;
     float offX, offY;
 };
@@ -61,16 +63,21 @@ struct SurfaceImpl final : CSurface {
 struct PendingQuad {
     TextureImpl* texture;  // one reference held while pending
     QuadData quad;
-    SDL_BlendMode blend;
+    KitCompose::Blend blend;
     bool filter;
 };
 
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* target = nullptr;
-SDL_Texture* white = nullptr;  // untextured quads are drawn with one white texel
+SDL_Texture* stream = nullptr;  // the picture as the renderer shows it, refilled every Present
+int streamsCreated = 0;
 int screenW = 640, screenH = 480;
+std::vector<uint32_t> picture;
 int sceneDepth = 0;
 bool initialized = false;
+bool resetWatch = false;
+// Set from SDL's event watch when the renderer lost its targets or its device.
+bool renderTargetsReset = false;
+bool renderDeviceReset = false;
 
 bool alphaTest = true;
 bool depthTest = true;
@@ -83,12 +90,21 @@ uint32_t primitives = 0;
 
 std::map<std::string, TextureImpl*> textures;
 std::vector<PendingQuad> pending;
-std::vector<SDL_Vertex> vertexScratch;
-std::vector<int> indexScratch;
 
 bool recording = false;
 std::vector<KitTest::QuadRecord> queuedRecords;
 std::vector<KitTest::QuadRecord> drawnRecords;
+
+// One frame's composing work kept for the benchmarks: the colour clear and every quad in the order
+// it was composed, from the first colour clear after CaptureNextFrame to the next Present.
+struct Capture {
+    bool armed = false, active = false;
+    uint32_t clear = 0;
+    std::vector<PendingQuad> quads;  // each holds a texture reference
+} capture;
+
+// MOSSCART_PRESENT_LOG: one line per Present with the monotonic clock in nanoseconds.
+std::FILE* presentLog = nullptr;
 
 void ReleaseTextureRef(TextureImpl* t) {
     if (!t) return;
@@ -98,29 +114,9 @@ void ReleaseTextureRef(TextureImpl* t) {
     delete t;
 }
 
-SDL_Texture* SdlTextureOf(TextureImpl* t) {
-    if (!t || !renderer) return nullptr;
-    if (!t->sdl) {
-        t->sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t->image.width,
-                                   t->image.height);
-        if (!t->sdl) return nullptr;
-        SDL_UpdateTexture(t->sdl, nullptr, t->image.argb.data(), t->image.width * 4);
-    }
-    return t->sdl;
-}
-
-SDL_Texture* WhiteTexture() {
-    if (!white && renderer) {
-        white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        const uint32_t px = 0xFFFFFFFFu;
-        if (white) SDL_UpdateTexture(white, nullptr, &px, 4);
-    }
-    return white;
-}
-
-SDL_BlendMode CurrentBlend() {
-    if (!alphaTest) return SDL_BLENDMODE_NONE;
-    return blendMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+KitCompose::Blend CurrentBlend() {
+    if (!alphaTest) return KitCompose::Blend::Replace;
+    return blendMode == 2 ? KitCompose::Blend::Add : KitCompose::Blend::Alpha;
 }
 
 void DiscardPending() {
@@ -128,100 +124,157 @@ void DiscardPending() {
     pending.clear();
 }
 
+void ReleaseCapture() {
+    for (auto& p : capture.quads) ReleaseTextureRef(p.texture);
+    capture.quads.clear();
+    capture.active = false;
+}
+
 bool Visible(const QuadData& q) { return q.z >= 0.0f && q.z <= 65535.0f; }
 
-// Renders quads [begin, end) in order, one geometry call per run of equal texture and state.
-void RenderRun(const PendingQuad* begin, const PendingQuad* end, SDL_Texture* into) {
-    if (!renderer) return;
-    SDL_SetRenderTarget(renderer, into);
-    const PendingQuad* run = begin;
-    while (run < end) {
-        const PendingQuad* stop = run;
-        while (stop < end && stop->texture == run->texture && stop->blend == run->blend &&
-               stop->filter == run->filter)
-            ++stop;
-        SDL_Texture* tex = SdlTextureOf(run->texture);
-        const bool textured = tex != nullptr;
-        float tw = textured ? static_cast<float>(run->texture->image.width) : 1.0f;
-        float th = textured ? static_cast<float>(run->texture->image.height) : 1.0f;
-        if (!textured) tex = WhiteTexture();
-        vertexScratch.clear();
-        indexScratch.clear();
-        for (const PendingQuad* p = run; p < stop; ++p) {
-            const QuadData& q = p->quad;
-            if (!Visible(q)) continue;
-            SDL_Color c;
-            c.a = static_cast<Uint8>(q.argb >> 24);
-            c.r = static_cast<Uint8>(q.argb >> 16);
-            c.g = static_cast<Uint8>(q.argb >> 8);
-            c.b = static_cast<Uint8>(q.argb);
-            RectF s = q.src;
-            if (p->filter) {
-                s.x += 0.5f;
-                s.y += 0.5f;
-                s.w -= 1.0f;
-                s.h -= 1.0f;
-            }
-            const float u0 = s.x / tw, v0 = s.y / th, u1 = (s.x + s.w) / tw, v1 = (s.y + s.h) / th;
-            const float us[4] = {u0, u1, u1, u0};
-            const float vs[4] = {v0, v0, v1, v1};
-            const int base = static_cast<int>(vertexScratch.size());
-            for (int k = 0; k < 4; ++k) {
-                SDL_Vertex v;
-                v.position.x = q.x[k];
-                v.position.y = q.y[k];
-                v.color = c;
-                // The white texel is spread over the whole quad.
-                v.tex_coord.x = textured ? us[k] : (k == 1 || k == 2 ? 1.0f : 0.0f);
-                v.tex_coord.y = textured ? vs[k] : (k >= 2 ? 1.0f : 0.0f);
-                vertexScratch.push_back(v);
-            }
-            const int idx[6] = {0, 1, 2, 0, 2, 3};
-            for (int k : idx) indexScratch.push_back(base + k);
+KitCompose::Picture PictureOf(std::vector<uint32_t>& px) {
+    KitCompose::Picture p;
+    p.px = px.data();
+    p.width = screenW;
+    p.height = screenH;
+    return p;
+}
+
+void ComposeOne(const KitCompose::Picture& into, const PendingQuad& p) {
+    const QuadData& q = p.quad;
+    KitCompose::Image image;
+    if (p.texture) {
+        image.px = p.texture->image.argb.data();
+        image.width = p.texture->image.width;
+        image.height = p.texture->image.height;
+    }
+    KitCompose::Quad c;
+    c.dx = q.dst.x;
+    c.dy = q.dst.y;
+    c.dw = q.dst.w;
+    c.dh = q.dst.h;
+    c.rotated = q.rotated;
+    for (int k = 0; k < 4; ++k) {
+        c.cx[k] = q.x[k];
+        c.cy[k] = q.y[k];
+    }
+    RectF s = q.src;
+    if (p.filter) {
+        s.x += 0.5f;
+        s.y += 0.5f;
+        s.w -= 1.0f;
+        s.h -= 1.0f;
+    }
+    c.sx = s.x;
+    c.sy = s.y;
+    c.sw = s.w;
+    c.sh = s.h;
+    c.argb = q.argb;
+    KitCompose::Draw(into, image, c, p.blend, p.filter);
+}
+
+// Composes quads [begin, end) in order into the picture given.
+void ComposeRun(const PendingQuad* begin, const PendingQuad* end, std::vector<uint32_t>& into, bool count) {
+    if (into.size() < static_cast<size_t>(screenW) * screenH) return;
+    const KitCompose::Picture pic = PictureOf(into);
+    for (const PendingQuad* p = begin; p < end; ++p) {
+        if (!Visible(p->quad)) continue;
+        ComposeOne(pic, *p);
+        if (!count) continue;
+        primitives += 2;
+        if (capture.active) {
+            if (p->texture) ++p->texture->refs;
+            capture.quads.push_back(*p);
         }
-        if (!vertexScratch.empty()) {
-            if (tex) {
-                SDL_SetTextureBlendMode(tex, run->blend);
-                SDL_SetTextureScaleMode(tex, run->filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            }
-            SDL_SetRenderDrawBlendMode(renderer, run->blend);
-            SDL_RenderGeometry(renderer, tex, vertexScratch.data(), static_cast<int>(vertexScratch.size()),
-                               indexScratch.data(), static_cast<int>(indexScratch.size()));
-            // The texture's modes are read when the queue runs: run it before they change again.
-            SDL_RenderFlush(renderer);
-            primitives += static_cast<uint32_t>(indexScratch.size() / 3);
-        }
-        run = stop;
     }
 }
 
-// Renders every pending quad by depth and empties the list.
+void SortByDepth(std::vector<PendingQuad>& quads) {
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const PendingQuad& a, const PendingQuad& b) { return a.quad.z > b.quad.z; });
+}
+
+// Composes every pending quad by depth and empties the list.
 void FlushPending() {
     if (pending.empty()) return;
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const PendingQuad& a, const PendingQuad& b) { return a.quad.z > b.quad.z; });
-    RenderRun(pending.data(), pending.data() + pending.size(), target);
+    SortByDepth(pending);
+    ComposeRun(pending.data(), pending.data() + pending.size(), picture, true);
     DiscardPending();
 }
 
-// Frees the renderer's copies of the textures; they keep their pixels and upload again on use.
-void DropRendererTextures() {
-    for (auto& [name, t] : textures) {
-        if (t->sdl) SDL_DestroyTexture(t->sdl);
-        t->sdl = nullptr;
+int ResetWatch(void*, SDL_Event* e) {
+    if (e->type == SDL_RENDER_TARGETS_RESET) renderTargetsReset = true;
+    if (e->type == SDL_RENDER_DEVICE_RESET) renderDeviceReset = true;
+    return 0;
+}
+
+bool CreateRenderer() {
+    SDL_Window* w = KitPlatform::SdlWindow();
+    if (!w) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (KitPlatform::IsHeadless()) {
+        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (white) SDL_DestroyTexture(white);
-    white = nullptr;
+    return renderer != nullptr;
+}
+
+bool CreateStream() {
+    if (stream) SDL_DestroyTexture(stream);
+    stream = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenW, screenH);
+    if (!stream) return false;
+    ++streamsCreated;
+    SDL_SetTextureScaleMode(stream, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(stream, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+void DestroyRenderer() {
+    if (stream) SDL_DestroyTexture(stream);
+    stream = nullptr;
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+}
+
+// After SDL reported lost targets or a lost device: a new streaming texture, and a new renderer
+// when the old one cannot make one any more. The picture itself is ours and was never lost.
+bool RecoverFromReset() {
+    const bool device = renderDeviceReset;
+    renderTargetsReset = renderDeviceReset = false;
+    if (!renderer) return false;
+    if (CreateStream()) return true;
+    if (!device) return false;
+    DestroyRenderer();
+    return CreateRenderer() && CreateStream();
 }
 
 void DestroyDevice() {
     DiscardPending();
-    DropRendererTextures();
-    if (target) SDL_DestroyTexture(target);
-    target = nullptr;
-    if (renderer) SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+    ReleaseCapture();
+    DestroyRenderer();
+    if (resetWatch) SDL_DelEventWatch(ResetWatch, nullptr);
+    resetWatch = false;
+    renderTargetsReset = renderDeviceReset = false;
+    picture.clear();
+    picture.shrink_to_fit();
     sceneDepth = 0;
+}
+
+void LogPresent() {
+    static bool opened = false;
+    if (!opened) {
+        opened = true;
+        if (const char* path = std::getenv("MOSSCART_PRESENT_LOG"); path && *path) presentLog = std::fopen(path, "w");
+    }
+    if (!presentLog) return;
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::fprintf(presentLog, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    static bool first = true;
+    if (first) std::fflush(presentLog);  // the first frame's time is there even if the program is killed
+    first = false;
 }
 
 float SanitizedZ(float z) { return std::isnan(z) ? -1.0f : z; }
@@ -291,6 +344,8 @@ void Luna3D::Finalize() {
     if (const char* shot = std::getenv("MOSSCART_LAST_FRAME_PNG"); shot && *shot && renderer)
         KitTest::SaveFramePng(shot);
     DestroyDevice();
+    if (presentLog) std::fclose(presentLog);
+    presentLog = nullptr;
     initialized = false;
 }
 
@@ -306,51 +361,41 @@ bool Luna3D::CreateDevice(bool windowed) {
         width = screenW;
         height = screenH;
     }
-    screenW = width;
-    screenH = height;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (KitPlatform::IsHeadless()) {
-        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    } else {
-        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                 SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer) renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (!renderer) return false;
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
-    if (!target) {
+    screenW = std::clamp(width, 1, 4096);
+    screenH = std::clamp(height, 1, 4096);
+    if (!CreateRenderer() || !CreateStream()) {
         DestroyDevice();
         return false;
     }
-    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    picture.assign(static_cast<size_t>(screenW) * screenH, 0xFF000000u);
+    if (!resetWatch) SDL_AddEventWatch(ResetWatch, nullptr);
+    resetWatch = true;
     return true;
 }
 
 bool Luna3D::ResetDevice() {
-    // Textures keep their pixels, so a lost renderer is rebuilt and they upload again on use.
+    // The sheets and the picture are ours; only the renderer's one texture is made again.
     if (!renderer) return false;
     DiscardPending();
-    DropRendererTextures();
-    if (target) SDL_DestroyTexture(target);
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
-    if (!target) return false;
-    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-    SDL_SetRenderTarget(renderer, target);
-    return true;
+    return CreateStream();
 }
 
 void Luna3D::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
     if (flags & 1) {
         DiscardPending();
-        if (!renderer) return;
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
-                               static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
-        SDL_RenderClear(renderer);
+        if (picture.empty()) return;
+        KitCompose::Fill(PictureOf(picture), argb);
+        if (capture.armed) {
+            ReleaseCapture();
+            capture.armed = false;
+            capture.active = true;
+            capture.clear = argb;
+        } else if (capture.active) {
+            // A second colour clear within the frame starts the frame's work again.
+            ReleaseCapture();
+            capture.active = true;
+            capture.clear = argb;
+        }
     } else if (flags & 2) {
         // Depth only: what is queued is settled; later quads are tested against nothing.
         FlushPending();
@@ -370,6 +415,10 @@ void Luna3D::EndScene() {
 void Luna3D::Present() {
     if (!renderer) return;
     FlushPending();
+    capture.active = false;
+    if ((renderTargetsReset || renderDeviceReset) && !RecoverFromReset()) return;
+    if (!stream) return;
+    SDL_UpdateTexture(stream, nullptr, picture.data(), screenW * 4);
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -387,10 +436,9 @@ void Luna3D::Present() {
     }
     dst.x = (ow - dst.w) / 2;
     dst.y = (oh - dst.h) / 2;
-    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer, target, nullptr, &dst);
+    SDL_RenderCopy(renderer, stream, nullptr, &dst);
     SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, target);
+    LogPresent();
 }
 
 void Luna3D::SetRenderState(uint32_t state, uint32_t value) {
@@ -500,11 +548,11 @@ void CSprite2D::DrawBatch(CSprite2D* batch) {
     auto* b = static_cast<BatchImpl*>(batch);
     if (!b || b->quads.empty()) return;
     auto* tex = static_cast<TextureImpl*>(b->texture);
-    const SDL_BlendMode blend = CurrentBlend();
+    const KitCompose::Blend blend = CurrentBlend();
+    // A colour of alpha 0 blended or added shows nothing: such quads are not composed at all.
+    const bool blended = blend != KitCompose::Blend::Replace;
     const size_t first = pending.size();
     for (const QuadData& q : b->quads) {
-        if (tex) ++tex->refs;
-        pending.push_back(PendingQuad{tex, q, blend, textureFilter});
         if (recording) {
             KitTest::QuadRecord r = MakeRecord(b, q);
             if (textureFilter) {
@@ -515,13 +563,16 @@ void CSprite2D::DrawBatch(CSprite2D* batch) {
             }
             drawnRecords.push_back(r);
         }
+        if (blended && (q.argb >> 24) == 0) continue;
+        if (tex) ++tex->refs;
+        pending.push_back(PendingQuad{tex, q, blend, textureFilter});
     }
     if (!depthTest) {
         // No depth test: this batch goes over everything drawn before it, in its own order.
         std::vector<PendingQuad> mine(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
         pending.resize(first);
         FlushPending();
-        RenderRun(mine.data(), mine.data() + mine.size(), target);
+        ComposeRun(mine.data(), mine.data() + mine.size(), picture, true);
         for (auto& p : mine) ReleaseTextureRef(p.texture);
     }
 }
@@ -554,6 +605,134 @@ void LunaCamera::Update(int) {}
 
 // ---- test hooks ----
 
+namespace {
+
+// SDL's own software renderer drawing the same quads, for the benchmarks' side-by-side figures:
+// the way the picture was drawn before we composed it ourselves (one geometry call per run of
+// equal texture and state, into a surface of the picture's size).
+struct SdlReference {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* r = nullptr;
+    std::map<TextureImpl*, SDL_Texture*> textures;  // each holds one reference on the sheet
+    SDL_Texture* white = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+} sdlRef;
+
+bool SdlReferenceUp() {
+    if (sdlRef.r) return true;
+    sdlRef.surface = SDL_CreateRGBSurfaceWithFormat(0, screenW, screenH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sdlRef.surface) return false;
+    sdlRef.r = SDL_CreateSoftwareRenderer(sdlRef.surface);
+    if (!sdlRef.r) {
+        SDL_FreeSurface(sdlRef.surface);
+        sdlRef.surface = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SdlReferenceDown() {
+    for (auto& [t, tex] : sdlRef.textures) {
+        SDL_DestroyTexture(tex);
+        ReleaseTextureRef(t);
+    }
+    sdlRef.textures.clear();
+    if (sdlRef.white) SDL_DestroyTexture(sdlRef.white);
+    sdlRef.white = nullptr;
+    if (sdlRef.r) SDL_DestroyRenderer(sdlRef.r);
+    sdlRef.r = nullptr;
+    if (sdlRef.surface) SDL_FreeSurface(sdlRef.surface);
+    sdlRef.surface = nullptr;
+}
+
+SDL_Texture* SdlReferenceTexture(TextureImpl* t) {
+    if (!t) {
+        if (!sdlRef.white) {
+            sdlRef.white = SDL_CreateTexture(sdlRef.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+            const uint32_t px = 0xFFFFFFFFu;
+            if (sdlRef.white) SDL_UpdateTexture(sdlRef.white, nullptr, &px, 4);
+        }
+        return sdlRef.white;
+    }
+    auto it = sdlRef.textures.find(t);
+    if (it != sdlRef.textures.end()) return it->second;
+    SDL_Texture* tex = SDL_CreateTexture(sdlRef.r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         t->image.width, t->image.height);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, t->image.argb.data(), t->image.width * 4);
+    ++t->refs;
+    sdlRef.textures[t] = tex;
+    return tex;
+}
+
+SDL_BlendMode SdlBlend(KitCompose::Blend b) {
+    switch (b) {
+        case KitCompose::Blend::Replace: return SDL_BLENDMODE_NONE;
+        case KitCompose::Blend::Add: return SDL_BLENDMODE_ADD;
+        default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+void SdlReferenceRender(const PendingQuad* begin, const PendingQuad* end) {
+    const PendingQuad* run = begin;
+    while (run < end) {
+        const PendingQuad* stop = run;
+        while (stop < end && stop->texture == run->texture && stop->blend == run->blend && stop->filter == run->filter)
+            ++stop;
+        SDL_Texture* tex = SdlReferenceTexture(run->texture);
+        const bool textured = run->texture != nullptr;
+        const float tw = textured ? static_cast<float>(run->texture->image.width) : 1.0f;
+        const float th = textured ? static_cast<float>(run->texture->image.height) : 1.0f;
+        sdlRef.vertices.clear();
+        sdlRef.indices.clear();
+        for (const PendingQuad* p = run; p < stop; ++p) {
+            const QuadData& q = p->quad;
+            if (!Visible(q)) continue;
+            SDL_Color c;
+            c.a = static_cast<Uint8>(q.argb >> 24);
+            c.r = static_cast<Uint8>(q.argb >> 16);
+            c.g = static_cast<Uint8>(q.argb >> 8);
+            c.b = static_cast<Uint8>(q.argb);
+            RectF s = q.src;
+            if (p->filter) {
+                s.x += 0.5f;
+                s.y += 0.5f;
+                s.w -= 1.0f;
+                s.h -= 1.0f;
+            }
+            const float u0 = s.x / tw, v0 = s.y / th, u1 = (s.x + s.w) / tw, v1 = (s.y + s.h) / th;
+            const float us[4] = {u0, u1, u1, u0};
+            const float vs[4] = {v0, v0, v1, v1};
+            const int base = static_cast<int>(sdlRef.vertices.size());
+            for (int k = 0; k < 4; ++k) {
+                SDL_Vertex v;
+                v.position.x = q.x[k];
+                v.position.y = q.y[k];
+                v.color = c;
+                v.tex_coord.x = textured ? us[k] : (k == 1 || k == 2 ? 1.0f : 0.0f);
+                v.tex_coord.y = textured ? vs[k] : (k >= 2 ? 1.0f : 0.0f);
+                sdlRef.vertices.push_back(v);
+            }
+            for (int k : {0, 1, 2, 0, 2, 3}) sdlRef.indices.push_back(base + k);
+        }
+        if (!sdlRef.vertices.empty() && tex) {
+            SDL_SetTextureBlendMode(tex, SdlBlend(run->blend));
+            SDL_SetTextureScaleMode(tex, run->filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetRenderDrawBlendMode(sdlRef.r, SdlBlend(run->blend));
+            SDL_RenderGeometry(sdlRef.r, tex, sdlRef.vertices.data(), static_cast<int>(sdlRef.vertices.size()),
+                               sdlRef.indices.data(), static_cast<int>(sdlRef.indices.size()));
+            // The texture's modes are read when the queue runs: run it before they change again.
+            SDL_RenderFlush(sdlRef.r);
+        }
+        run = stop;
+    }
+}
+
+std::vector<uint32_t> capturedOurs;
+
+}  // namespace
+
 bool KitTest::InitHeadless(int width, int height) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -565,33 +744,25 @@ bool KitTest::InitHeadless(int width, int height) {
 }
 
 void KitTest::Shutdown() {
+    SdlReferenceDown();
+    capturedOurs.clear();
+    capture.armed = false;
     Luna3D::Finalize();
     KitPlatform::ShutdownVideo();
 }
 
 bool KitTest::ReadBackFrame(std::vector<uint32_t>& argb, int& width, int& height) {
-    if (!renderer || !target) return false;
-    // The queued quads are rendered onto a copy, so the frame goes on as if nobody had looked.
-    SDL_Texture* into = target;
-    if (!pending.empty()) {
-        into = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
-        if (!into) return false;
-        SDL_SetRenderTarget(renderer, into);
-        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer, target, nullptr, nullptr);
-        std::vector<PendingQuad> sorted = pending;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const PendingQuad& a, const PendingQuad& b) { return a.quad.z > b.quad.z; });
-        RenderRun(sorted.data(), sorted.data() + sorted.size(), into);
-    }
-    SDL_SetRenderTarget(renderer, into);
-    argb.assign(static_cast<size_t>(screenW) * screenH, 0);
+    if (picture.empty()) return false;
     width = screenW;
     height = screenH;
-    const bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), screenW * 4) == 0;
-    if (into != target) SDL_DestroyTexture(into);
-    SDL_SetRenderTarget(renderer, target);
-    return ok;
+    argb = picture;
+    // The queued quads are composed onto the copy, so the frame goes on as if nobody had looked.
+    if (!pending.empty()) {
+        std::vector<PendingQuad> sorted = pending;
+        SortByDepth(sorted);
+        ComposeRun(sorted.data(), sorted.data() + sorted.size(), argb, false);
+    }
+    return true;
 }
 
 bool KitTest::SaveFramePng(const char* path) {
@@ -615,8 +786,9 @@ void KitTest::ClearQuadRecords() {
 }
 
 void KitTest::RawGeometryFrame(CTexture* texture, int n) {
-    SDL_Texture* tex = SdlTextureOf(static_cast<TextureImpl*>(texture));
-    if (!renderer || !tex || n <= 0) return;
+    if (!texture || n <= 0 || !SdlReferenceUp()) return;
+    SDL_Texture* tex = SdlReferenceTexture(static_cast<TextureImpl*>(texture));
+    if (!tex) return;
     const float tw = static_cast<float>(CTexture::Width(texture)), th = static_cast<float>(CTexture::Height(texture));
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
@@ -637,9 +809,62 @@ void KitTest::RawGeometryFrame(CTexture* texture, int n) {
         }
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
     }
-    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(sdlRef.r, 0x5A, 0x5A, 0x78, 0xFF);
+    SDL_RenderClear(sdlRef.r);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-    SDL_RenderFlush(renderer);
+    SDL_RenderGeometry(sdlRef.r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderFlush(sdlRef.r);
+}
+
+void KitTest::CaptureNextFrame() {
+    ReleaseCapture();
+    capture.armed = true;
+}
+
+int KitTest::CapturedQuads() { return static_cast<int>(capture.quads.size()); }
+
+void KitTest::ComposeCaptured() {
+    capturedOurs.resize(static_cast<size_t>(screenW) * screenH);
+    KitCompose::Fill(PictureOf(capturedOurs), capture.clear);
+    ComposeRun(capture.quads.data(), capture.quads.data() + capture.quads.size(), capturedOurs, false);
+}
+
+bool KitTest::RenderCapturedWithSdl() {
+    if (!SdlReferenceUp()) return false;
+    SDL_SetRenderDrawBlendMode(sdlRef.r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdlRef.r, static_cast<Uint8>(capture.clear >> 16), static_cast<Uint8>(capture.clear >> 8),
+                           static_cast<Uint8>(capture.clear), static_cast<Uint8>(capture.clear >> 24));
+    SDL_RenderClear(sdlRef.r);
+    SdlReferenceRender(capture.quads.data(), capture.quads.data() + capture.quads.size());
+    SDL_RenderFlush(sdlRef.r);
+    return true;
+}
+
+bool KitTest::CapturedPictures(std::vector<uint32_t>* ours, std::vector<uint32_t>* sdl) {
+    if (ours) *ours = capturedOurs;
+    if (sdl) {
+        if (!sdlRef.r) return false;
+        sdl->assign(static_cast<size_t>(screenW) * screenH, 0);
+        if (SDL_RenderReadPixels(sdlRef.r, nullptr, SDL_PIXELFORMAT_ARGB8888, sdl->data(), screenW * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+void KitTest::PushRenderResetEvent(bool device) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = device ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&e);
+}
+
+int KitTest::PresentTexturesCreated() { return streamsCreated; }
+
+bool KitTest::ReadPresentedFrame(std::vector<uint32_t>& argb, int& width, int& height) {
+    if (!renderer) return false;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return false;
+    argb.assign(static_cast<size_t>(width) * height, 0);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
 }

@@ -26,7 +26,8 @@ int64_t SteppedNow();
 const std::vector<uint32_t>& Sleeps();
 void ClearSleeps();
 
-// The frame as drawn so far (queued quads are rendered first), one 0xAARRGGBB word a pixel.
+// The frame as composed so far (queued quads are composed onto the copy first), one 0xAARRGGBB
+// word a pixel: the compositor's own buffer, the same bytes on every machine.
 bool ReadBackFrame(std::vector<uint32_t>& argb, int& width, int& height);
 bool SaveFramePng(const char* path);
 bool SavePng(const char* path, const std::vector<uint32_t>& argb, int width, int height);
@@ -49,8 +50,26 @@ const std::vector<QuadRecord>& DrawnQuads();   // every quad DrawBatch sent to t
 void ClearQuadRecords();
 
 // Benchmark reference: n quads of 40 by 40 (the same the batch benchmark queues) through one
-// raw SDL geometry call, with none of the batches' work.
+// raw geometry call of SDL's software renderer, with none of the batches' work.
 void RawGeometryFrame(CTexture* texture, int n);
+
+// Benchmarks: the composing work of one frame recorded, from the first colour clear after
+// CaptureNextFrame to the next Present (the clear colour and every quad in the order it was
+// composed), then replayed by our compositor or by SDL's software renderer drawing the same quads.
+void CaptureNextFrame();
+int CapturedQuads();
+void ComposeCaptured();
+bool RenderCapturedWithSdl();
+// The pictures the last two replays made (either pointer may be null).
+bool CapturedPictures(std::vector<uint32_t>* ours, std::vector<uint32_t>* sdl);
+
+// SDL's report that the renderer lost its targets (false) or its device (true), put in the event
+// queue as the renderer would; the next Present makes its texture (and renderer) again.
+void PushRenderResetEvent(bool device);
+// How many times the device made the texture the picture is shown through.
+int PresentTexturesCreated();
+// The window's picture as last presented (its own size, black bars included).
+bool ReadPresentedFrame(std::vector<uint32_t>& argb, int& width, int& height);
 
 // Scripted devices: forwarded to the input service.
 void ScriptKey(int dikCode, bool down);

@@ -443,7 +443,8 @@ TEST(FontTool, RefusesBadOptions) {
 
 // A short Japanese string drawn with a tool-made font, read back from the frame: every
 // glyph pixel that is opaque on the sheet is white on screen, every clear one keeps the
-// background, and nothing is drawn outside the text.
+// background, every one between is the texel blended over the background, and nothing is drawn
+// outside the text.
 TEST(FontReadBack, JapaneseTextFromAToolMadeFont) {
     PackTestDir dir;
     const char* text = "深森の探検　ｶﾀｶﾅ ABC";
@@ -505,7 +506,8 @@ TEST(FontReadBack, JapaneseTextFromAToolMadeFont) {
                 const int sx = static_cast<int>(q.src.x) + dx, sy = static_cast<int>(q.src.y) + dy;
                 const int px = static_cast<int>(q.dst.x) + dx, py = static_cast<int>(q.dst.y) + dy;
                 ASSERT_TRUE(px >= 0 && px < w && py >= 0 && py < h);
-                const uint32_t alpha = sheet.argb[static_cast<size_t>(sy) * sheet.width + sx] >> 24;
+                const uint32_t texel = sheet.argb[static_cast<size_t>(sy) * sheet.width + sx];
+                const uint32_t alpha = texel >> 24;
                 const uint32_t got = frame[static_cast<size_t>(py) * w + px];
                 covered[static_cast<size_t>(py) * w + px] = true;
                 if (alpha == 255) {
@@ -513,6 +515,14 @@ TEST(FontReadBack, JapaneseTextFromAToolMadeFont) {
                     EXPECT_EQ(got, 0xFFFFFFFFu) << "at " << px << "," << py;
                 } else if (alpha == 0) {
                     EXPECT_EQ(got, background) << "at " << px << "," << py;
+                } else {
+                    // The glyph's edge: its texel over the background, each channel rounded.
+                    uint32_t want = 0xFF000000u;
+                    for (int s = 0; s < 24; s += 8) {
+                        const uint32_t c = ((texel >> s) & 0xFF) * alpha + ((background >> s) & 0xFF) * (255 - alpha);
+                        want |= ((2 * c + 255) / 510) << s;
+                    }
+                    EXPECT_EQ(got, want) << "at " << px << "," << py;
                 }
             }
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,15 +72,6 @@ protected:
     std::vector<uint32_t> frame;
 };
 
-// Channels within one step of each other (blending rounds either way).
-::testing::AssertionResult Near(uint32_t got, uint32_t want) {
-    for (int s = 0; s < 32; s += 8) {
-        int a = static_cast<int>((got >> s) & 0xFF), b = static_cast<int>((want >> s) & 0xFF);
-        if (a - b > 2 || b - a > 2)
-            return ::testing::AssertionFailure() << std::hex << "got 0x" << got << " want 0x" << want;
-    }
-    return ::testing::AssertionSuccess();
-}
 }  // namespace
 
 TEST_F(Graphics, ClearFillsTheFrame) {
@@ -152,8 +145,8 @@ TEST_F(Graphics, BlendModeInForceAtDrawTime) {
     Luna3D::SetBlendMode(2);
     Draw(add);
     Luna3D::SetBlendMode(1);
-    EXPECT_TRUE(Near(Pixel(5, 5), 0xFF80007F));   // half red over blue
-    EXPECT_TRUE(Near(Pixel(25, 5), 0xFF8000FF));  // half red added to blue
+    EXPECT_EQ(Pixel(5, 5), 0xFF80007Fu);   // half red over blue
+    EXPECT_EQ(Pixel(25, 5), 0xFF8000FFu);  // half red added to blue
 }
 
 TEST_F(Graphics, ColourMultipliesTexelColourAndAlpha) {
@@ -162,8 +155,8 @@ TEST_F(Graphics, ColourMultipliesTexelColourAndAlpha) {
     CSprite2D::DrawRect(b, RectF{0, 0, 10, 10}, 100, RectF{0, 0, 1, 1}, 0xFFFF8000);
     CSprite2D::DrawRect(b, RectF{20, 0, 10, 10}, 100, RectF{0, 0, 1, 1}, 0x80FFFFFF);
     Draw(b);
-    EXPECT_TRUE(Near(Pixel(5, 5), 0xFF802000));
-    EXPECT_TRUE(Near(Pixel(25, 5), 0xFF402060));  // half of the texel over black
+    EXPECT_EQ(Pixel(5, 5), 0xFF802000u);
+    EXPECT_EQ(Pixel(25, 5), 0xFF402060u);  // half of the texel over black
 }
 
 TEST_F(Graphics, RotationTurnsClockwiseAboutTheMovedCentre) {
@@ -186,16 +179,41 @@ TEST_F(Graphics, RotationTurnsClockwiseAboutTheMovedCentre) {
     EXPECT_EQ(Pixel(385, 120), kBlack);
 }
 
-TEST_F(Graphics, FilterInsetsTheSourceHalfAPixel) {
+// One channel of two texels mixed with an 8-bit weight (0..255 for the second), as linear
+// sampling does along a row.
+uint32_t Mix(uint32_t first, uint32_t second, uint32_t w) {
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8) {
+        const uint32_t c = ((first >> s) & 0xFF) * (256 - w) + ((second >> s) & 0xFF) * w;
+        out |= ((c * 256 + 32768) >> 16) << s;
+    }
+    return out;
+}
+
+TEST_F(Graphics, PointAndLinearFilteringWithTheInset) {
     KitTest::RecordQuads(true);
-    // Four texels stretched over 40 pixels. The software renderer of headless runs filters in its
-    // own way, so the picture is checked unfiltered and the inset on the quad sent to it.
+    // Four texels stretched over 40 pixels. Point: each texel covers ten pixels. Linear: the
+    // inset source (0.5 to 3.5) spreads the texel centres over the quad, so its first pixel is
+    // nearly the first texel, its last nearly the last, and nothing beyond them bleeds in.
     CTexture* t = Texture({kRed, kGreen, kBlue, 0xFFFFFFFF}, 4, 1);
     struct Case {
         bool filter;
         RectF src;
+        int x;
+        uint32_t want;
     };
-    const Case cases[] = {{false, {0, 0, 4, 1}}, {true, {0.5f, 0.5f, 3.0f, 0.0f}}};
+    // Linear: pixel x samples 0.075 * (x + 0.5) texels past the first centre.
+    const Case cases[] = {
+        {false, {0, 0, 4, 1}, 0, kRed},
+        {false, {0, 0, 4, 1}, 9, kRed},
+        {false, {0, 0, 4, 1}, 10, kGreen},
+        {false, {0, 0, 4, 1}, 29, kBlue},
+        {false, {0, 0, 4, 1}, 39, 0xFFFFFFFFu},
+        {true, {0.5f, 0.5f, 3.0f, 0.0f}, 0, Mix(kRed, kGreen, 9)},       // 0.0375
+        {true, {0.5f, 0.5f, 3.0f, 0.0f}, 13, Mix(kGreen, kBlue, 3)},     // 1.0125
+        {true, {0.5f, 0.5f, 3.0f, 0.0f}, 20, Mix(kGreen, kBlue, 137)},   // 1.5375
+        {true, {0.5f, 0.5f, 3.0f, 0.0f}, 39, Mix(kBlue, 0xFFFFFFFF, 246)},  // 2.9625
+    };
     for (const Case& c : cases) {
         Luna3D::Clear(3, kBlack, 1.0f, 0);
         KitTest::ClearQuadRecords();
@@ -210,12 +228,249 @@ TEST_F(Graphics, FilterInsetsTheSourceHalfAPixel) {
         EXPECT_FLOAT_EQ(s.y, c.src.y);
         EXPECT_FLOAT_EQ(s.w, c.src.w);
         EXPECT_FLOAT_EQ(s.h, c.src.h);
-        if (!c.filter) {
-            frame.clear();
-            EXPECT_EQ(Pixel(8, 1), kRed);
-            EXPECT_EQ(Pixel(12, 1), kGreen);
-            EXPECT_EQ(Pixel(31, 1), 0xFFFFFFFFu);
+        frame.clear();
+        EXPECT_EQ(Pixel(c.x, 1), c.want) << std::hex << "filter " << c.filter << " at " << std::dec << c.x;
+        EXPECT_EQ(Pixel(c.x, 3), Pixel(c.x, 1));
+        EXPECT_EQ(Pixel(40, 1), kBlack);
+    }
+}
+
+TEST_F(Graphics, LinearFilteringMixesRowsToo) {
+    // Two rows, red over blue, stretched over 8 pixels of height with the inset: the rows'
+    // centres land at the quad's top and bottom edges, so pixel row y mixes by (y + 0.5) / 8.
+    CTexture* t = Texture({kRed, kRed, kBlue, kBlue}, 2, 2);
+    CSprite2D* b = Batch(1, t);
+    CSprite2D::DrawRect(b, RectF{10, 10, 4, 8}, 100, RectF{0, 0, 2, 2}, 0xFFFFFFFF);
+    Luna3D::SetTextureFilter(true);
+    Draw(b);
+    Luna3D::SetTextureFilter(false);
+    for (int y = 0; y < 8; ++y) {
+        const uint32_t w = static_cast<uint32_t>((y + 0.5) / 8 * 256);
+        EXPECT_EQ(Pixel(11, 10 + y), Mix(kRed, kBlue, w)) << "row " << y;
+    }
+}
+
+TEST_F(Graphics, RotatedQuadCornersTurnClockwise) {
+    // Texels top-left red, top-right green, bottom-right blue, bottom-left white on a 40 by 40
+    // quad turned a quarter clockwise about its centre (120, 120): the red corner goes to the top
+    // right, green to the bottom right, blue to the bottom left, white to the top left. Its edges
+    // stay on the pixel grid: 100 to 140 both ways.
+    CTexture* t = Texture({kRed, kGreen, 0xFFFFFFFF, kBlue}, 2, 2);
+    CSprite2D* b = Batch(1, t);
+    CSprite2D::DrawRectRotated(b, RectF{100, 100, 40, 40}, 100, RectF{0, 0, 2, 2}, 0xFFFFFFFF, 16384, 0, 0);
+    Draw(b);
+    struct Case {
+        int x, y;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {139, 100, kRed},  {139, 139, kGreen}, {100, 139, kBlue},  {100, 100, 0xFFFFFFFFu},
+        {121, 101, kRed},  {118, 101, 0xFFFFFFFFu}, {121, 138, kGreen}, {118, 138, kBlue},
+        {99, 100, kBlack}, {140, 139, kBlack}, {100, 99, kBlack},  {139, 140, kBlack},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.want) << c.x << "," << c.y;
+
+    // An eighth of a turn: a diamond. Its centre row reaches 20 * sqrt 2 to either side of the
+    // centre, its top and bottom rows only a pixel or two.
+    Luna3D::Clear(3, kBlack, 1.0f, 0);
+    CSprite2D* d = Batch(1);
+    Rect(d, 300, 100, 40, 40, 100, kGreen);
+    CSprite2D::ClearBatch(d);
+    CSprite2D::DrawRectRotated(d, RectF{300, 100, 40, 40}, 100, RectF{0, 0, 1, 1}, kGreen, 8192, 0, 0);
+    Draw(d);
+    frame.clear();
+    EXPECT_EQ(Pixel(292, 119), kGreen);  // 320 - 28.28 < 292.5
+    EXPECT_EQ(Pixel(291, 119), kBlack);
+    EXPECT_EQ(Pixel(347, 119), kGreen);
+    EXPECT_EQ(Pixel(348, 119), kBlack);
+    EXPECT_EQ(Pixel(319, 92), kGreen);
+    EXPECT_EQ(Pixel(319, 91), kBlack);
+    EXPECT_EQ(Pixel(300, 100), kBlack);  // the old corner is now outside
+}
+
+TEST_F(Graphics, QuadsPartlyOrWhollyOffThePictureAreClipped) {
+    CTexture* t = Texture({kRed, kGreen, kBlue, 0xFFFFFFFF}, 4, 1);
+    CSprite2D* b = Batch(16, t);
+    // Partly off each side: the part inside shows the texels it would have shown.
+    CSprite2D::DrawRect(b, RectF{-20, 10, 40, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);   // left
+    CSprite2D::DrawRect(b, RectF{620, 10, 40, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);   // right
+    CSprite2D::DrawRect(b, RectF{100, -5, 40, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);   // top
+    CSprite2D::DrawRect(b, RectF{200, 475, 40, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);  // bottom
+    CSprite2D::DrawRectRotated(b, RectF{620, 460, 40, 40}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF, 16384, 0, 0);
+    // Wholly off, huge, or not numbers at all: nothing.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    CSprite2D::DrawRect(b, RectF{-100, 100, 50, 50}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);
+    CSprite2D::DrawRect(b, RectF{640, 100, 50, 50}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);
+    CSprite2D::DrawRect(b, RectF{300, 480, 50, 50}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);
+    CSprite2D::DrawRect(b, RectF{1e30f, 1e30f, 1e30f, 1e30f}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);
+    CSprite2D::DrawRect(b, RectF{nan, 0, 10, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);
+    CSprite2D::DrawRect(b, RectF{0, 0, inf, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF);
+    CSprite2D::DrawRectRotated(b, RectF{nan, 0, 10, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF, 100, 0, 0);
+    CSprite2D::DrawRectRotated(b, RectF{-1e30f, 0, 1e30f, 10}, 100, RectF{0, 0, 4, 1}, 0xFFFFFFFF, 100, 0, 0);
+    Draw(b);
+    struct Case {
+        int x, y;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {0, 10, kBlue},     {9, 19, kBlue},     {10, 10, 0xFFFFFFFFu}, {20, 10, kBlack},
+        {620, 10, kRed},    {639, 19, kGreen},  {100, 0, kRed},       {139, 4, 0xFFFFFFFFu}, {100, 5, kBlack},
+        {200, 475, kRed},   {239, 479, 0xFFFFFFFFu},
+        // The turned quad's source runs down its right edge: red in its top ten rows, then green.
+        {639, 460, kRed},   {620, 469, kRed},   {620, 479, kGreen},   {619, 479, kBlack},   {639, 459, kBlack},
+        {300, 100, kBlack}, {639, 200, kBlack}, {320, 479, kBlack},   {400, 5, kBlack},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.want) << c.x << "," << c.y;
+}
+
+TEST_F(Graphics, UnscaledQuadsAtFractionalPositionsKeepWholeTexels) {
+    // A pixel takes the texel under its centre: at x + 0.3 the first texel column still starts at
+    // the next whole pixel, at x + 0.7 one pixel later, and no texel is doubled or skipped.
+    std::vector<uint32_t> px(8);
+    for (int i = 0; i < 8; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 30);
+    CTexture* t = Texture(px, 8, 1);
+    CSprite2D* b = Batch(2, t);
+    CSprite2D::DrawRect(b, RectF{10.3f, 0, 8, 1}, 100, RectF{0, 0, 8, 1}, 0xFFFFFFFF);
+    CSprite2D::DrawRect(b, RectF{20.7f, 1, 8, 1}, 100, RectF{0, 0, 8, 1}, 0xFFFFFFFF);
+    Draw(b);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(Pixel(10 + i, 0), px[i]) << i;
+        EXPECT_EQ(Pixel(21 + i, 1), px[i]) << i;
+    }
+    EXPECT_EQ(Pixel(18, 0), kBlack);
+    EXPECT_EQ(Pixel(20, 1), kBlack);
+    EXPECT_EQ(Pixel(29, 1), kBlack);
+}
+
+// The blend of one pixel written out channel by channel, with plain rounded division.
+uint32_t ModelPixel(uint32_t dst, uint32_t texel, uint32_t colour, int mode) {
+    auto ch = [](uint32_t v, int s) { return (v >> s) & 0xFF; };
+    auto div = [](uint32_t x) { return (2 * x + 255) / 510; };
+    uint32_t m = 0;
+    for (int s = 0; s < 32; s += 8) m |= div(ch(texel, s) * ch(colour, s)) << s;
+    const uint32_t a = m >> 24;
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8) {
+        uint32_t v;
+        if (mode == 0) {
+            v = ch(m, s);
+        } else if (mode == 1) {
+            const uint32_t sc = s == 24 ? 255 : ch(m, s);
+            v = div(sc * a + ch(dst, s) * (255 - a));
+        } else {
+            v = s == 24 ? ch(dst, s) : std::min(255u, ch(dst, s) + div(ch(m, s) * a));
         }
+        out |= v << s;
+    }
+    return out;
+}
+
+TEST_F(Graphics, BlendedRowsAgreeWithThePerPixelRule) {
+    // Unscaled quads of every width from 1 to 13 (whole groups of four pixels and the rest) over a
+    // background of varied colours, with texels of every kind of alpha, in the three modes, with
+    // and without a colour: each pixel as the per-pixel rule gives it.
+    constexpr int kW = 16, kH = 13;
+    std::vector<uint32_t> px(kW * kH);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (uint32_t& p : px) {
+        const uint32_t a = std::vector<uint32_t>{0, 255, next() & 0xFF, 1, 254}[next() % 5];
+        p = (a << 24) | (next() & 0xFFFFFF);
+    }
+    CTexture* t = Texture(px, kW, kH);
+    const uint32_t colours[] = {0xFFFFFFFFu, 0x80FF8040u, 0xFF00FFFFu};
+    for (int mode = 0; mode < 3; ++mode) {
+        for (uint32_t colour : colours) {
+            // The background: a stripe pattern of its own, drawn unblended.
+            Luna3D::Clear(3, 0xFF336699u, 1.0f, 0);
+            CSprite2D* bg = Batch(1, t);
+            Luna3D::SetAlphaTest(false);
+            CSprite2D::DrawRect(bg, RectF{0, 0, 220, 14}, 200, RectF{0, 0, kW, kH}, 0xFFFFFFFF);
+            Draw(bg);
+            Luna3D::SetAlphaTest(true);
+            frame.clear();
+            std::vector<uint32_t> before(220 * 14);
+            for (int y = 0; y < 14; ++y)
+                for (int x = 0; x < 220; ++x) before[y * 220 + x] = Pixel(x, y);
+
+            if (mode == 0) Luna3D::SetAlphaTest(false);
+            Luna3D::SetBlendMode(mode == 2 ? 2 : 1);
+            CSprite2D* b = Batch(13, t);
+            for (int w = 1; w <= 13; ++w)
+                CSprite2D::DrawRect(b, RectF{static_cast<float>(w * 15), 0, static_cast<float>(w), kH}, 100,
+                                    RectF{static_cast<float>(kW - w), 0, static_cast<float>(w), kH}, colour);
+            Draw(b);
+            Luna3D::SetAlphaTest(true);
+            Luna3D::SetBlendMode(1);
+            frame.clear();
+            int wrong = 0;
+            for (int w = 1; w <= 13; ++w)
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        const int sx = w * 15 + x;
+                        const uint32_t want =
+                            ModelPixel(before[y * 220 + sx], px[y * kW + kW - w + x], colour, mode);
+                        if (Pixel(sx, y) != want && wrong++ < 5)
+                            ADD_FAILURE() << "mode " << mode << std::hex << " colour " << colour << std::dec << " width "
+                                          << w << " at " << x << "," << y << std::hex << ": 0x" << Pixel(sx, y)
+                                          << " want 0x" << want;
+                    }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+TEST_F(Graphics, QuadsOfAlphaZeroAreNotComposedWhenBlended) {
+    // The map change's fade queues a full-screen quad of alpha 0 every frame; blended or added it
+    // shows nothing and costs nothing. Unblended (alpha test off) it still writes.
+    KitTest::CaptureNextFrame();
+    Luna3D::Clear(3, kBlack, 1.0f, 0);
+    CSprite2D* b = Batch(3);
+    Rect(b, 0, 0, 640, 480, 100, 0x00FFFFFF);
+    Draw(b);
+    Luna3D::SetBlendMode(2);
+    Draw(b);
+    Luna3D::SetBlendMode(1);
+    EXPECT_EQ(Pixel(320, 240), kBlack);
+    Luna3D::SetAlphaTest(false);
+    CSprite2D* c = Batch(1);
+    Rect(c, 0, 0, 10, 10, 100, 0x00FF0000);
+    Draw(c);
+    Luna3D::SetAlphaTest(true);
+    frame.clear();
+    EXPECT_EQ(Pixel(5, 5), 0x00FF0000u);
+    EXPECT_EQ(Pixel(320, 240), kBlack);
+    Luna3D::Present();
+    EXPECT_EQ(KitTest::CapturedQuads(), 1);
+}
+
+TEST_F(Graphics, RendererResetMakesThePresentTextureAgain) {
+    CSprite2D* b = Batch(1);
+    Rect(b, 100, 100, 50, 50, 100, kGreen);
+    Draw(b);
+    Luna3D::Present();
+    CSprite2D::ClearBatch(b);
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(KitTest::ReadPresentedFrame(shown, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    EXPECT_EQ(shown[120 * 640 + 120], kGreen);
+    for (bool device : {true, false}) {
+        const int made = KitTest::PresentTexturesCreated();
+        KitTest::PushRenderResetEvent(device);
+        Luna3D::Clear(3, kBlack, 1.0f, 0);
+        Rect(b, 300, 200, 50, 50, 100, kRed);
+        Draw(b);
+        Luna3D::Present();
+        EXPECT_EQ(KitTest::PresentTexturesCreated(), made + 1) << "device " << device;
+        ASSERT_TRUE(KitTest::ReadPresentedFrame(shown, w, h));
+        EXPECT_EQ(shown[220 * 640 + 320], kRed);
+        EXPECT_EQ(shown[120 * 640 + 120], kBlack);
+        CSprite2D::ClearBatch(b);
+        // Nothing further without a new report.
+        Luna3D::Present();
+        EXPECT_EQ(KitTest::PresentTexturesCreated(), made + 1);
     }
 }
 

@@ -1,0 +1,365 @@
+#include "kit/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KIT_COMPOSE_SSE2 1
+#endif
+
+// How a quad becomes pixels. Coverage: a pixel is drawn when its centre lies inside the quad
+// (left and top edges included). Sampling: the texture coordinate of the pixel's centre, in 32.32
+// fixed point, stepped along the row; point sampling takes the texel it falls in, linear sampling
+// the four around it. Colour arithmetic is on 8-bit channels with products divided by 255 rounded
+// to nearest, the same in the SSE2 rows and the plain C++ ones.
+
+namespace KitCompose {
+namespace {
+
+constexpr int64_t kOne = int64_t{1} << 32;
+constexpr double kOneD = 4294967296.0;
+constexpr double kMaxCoord = 16777216.0;  // texel coordinates beyond 2^24 are clamped there
+constexpr double kMaxStep = 65536.0;      // and steps beyond 2^16 texels a pixel
+
+inline uint32_t Div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Modulate(uint32_t t, uint32_t c) {
+    const uint32_t a = Div255((t >> 24) * (c >> 24));
+    const uint32_t r = Div255(((t >> 16) & 0xFF) * ((c >> 16) & 0xFF));
+    const uint32_t g = Div255(((t >> 8) & 0xFF) * ((c >> 8) & 0xFF));
+    const uint32_t b = Div255((t & 0xFF) * (c & 0xFF));
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+template <Blend B>
+inline void BlendPixel(uint32_t* d, uint32_t s) {
+    if constexpr (B == Blend::Replace) {
+        *d = s;
+    } else if constexpr (B == Blend::Alpha) {
+        const uint32_t a = s >> 24;
+        if (a == 0) return;
+        if (a == 255) {
+            *d = s;
+            return;
+        }
+        const uint32_t inv = 255 - a, o = *d;
+        const uint32_t oa = Div255(255 * a + (o >> 24) * inv);
+        const uint32_t r = Div255(((s >> 16) & 0xFF) * a + ((o >> 16) & 0xFF) * inv);
+        const uint32_t g = Div255(((s >> 8) & 0xFF) * a + ((o >> 8) & 0xFF) * inv);
+        const uint32_t b = Div255((s & 0xFF) * a + (o & 0xFF) * inv);
+        *d = (oa << 24) | (r << 16) | (g << 8) | b;
+    } else {
+        const uint32_t a = s >> 24;
+        if (a == 0) return;
+        const uint32_t o = *d;
+        const uint32_t r = std::min(255u, ((o >> 16) & 0xFF) + Div255(((s >> 16) & 0xFF) * a));
+        const uint32_t g = std::min(255u, ((o >> 8) & 0xFF) + Div255(((s >> 8) & 0xFF) * a));
+        const uint32_t b = std::min(255u, (o & 0xFF) + Div255((s & 0xFF) * a));
+        *d = (o & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    }
+}
+
+#if KIT_COMPOSE_SSE2
+// Eight 16-bit lanes: (a * b) / 255 rounded, for a, b <= 255; also exact for sums of two such
+// products whose factors add up to 255.
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i AlphaLanes(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF); }
+
+inline __m128i Modulate4(__m128i s, __m128i c16) {
+    const __m128i z = _mm_setzero_si128();
+    const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), c16));
+    const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), c16));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Source over destination for two pixels in 16-bit lanes; the alpha lane blends 255 (so the
+// destination's alpha becomes a + d * (1 - a)).
+inline __m128i Over2(__m128i s16, __m128i d16) {
+    const __m128i a = AlphaLanes(s16);
+    const __m128i s255 = _mm_or_si128(s16, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s255, a), _mm_mullo_epi16(d16, inv)));
+}
+
+// Source colour times source alpha for two pixels, alpha lane 0 (the destination keeps its own).
+inline __m128i Added2(__m128i s16) {
+    const __m128i a = AlphaLanes(s16);
+    const __m128i rgb = _mm_and_si128(s16, _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255));
+    return Div255x8(_mm_mullo_epi16(rgb, a));
+}
+#endif
+
+// n source pixels (texels, or samples) multiplied by colour when Mod, blended into d.
+template <Blend B, bool Mod>
+void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
+    int i = 0;
+#if KIT_COMPOSE_SSE2
+    const __m128i z = _mm_setzero_si128();
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), z);
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if constexpr (Mod) sv = Modulate4(sv, c16);
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        if constexpr (B == Blend::Replace) {
+            _mm_storeu_si128(dp, sv);
+        } else {
+            const __m128i am = _mm_and_si128(sv, amask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, z)) == 0xFFFF) continue;
+            if constexpr (B == Blend::Alpha) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, amask)) == 0xFFFF) {
+                    _mm_storeu_si128(dp, sv);
+                    continue;
+                }
+                const __m128i dv = _mm_loadu_si128(dp);
+                const __m128i lo = Over2(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z));
+                const __m128i hi = Over2(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z));
+                _mm_storeu_si128(dp, _mm_packus_epi16(lo, hi));
+            } else {
+                const __m128i dv = _mm_loadu_si128(dp);
+                const __m128i add =
+                    _mm_packus_epi16(Added2(_mm_unpacklo_epi8(sv, z)), Added2(_mm_unpackhi_epi8(sv, z)));
+                _mm_storeu_si128(dp, _mm_adds_epu8(dv, add));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t sp = Mod ? Modulate(s[i], colour) : s[i];
+        BlendPixel<B>(d + i, sp);
+    }
+}
+
+using RowFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t);
+
+RowFn RowFor(Blend b, bool mod) {
+    switch (b) {
+        case Blend::Replace: return mod ? BlendRow<Blend::Replace, true> : BlendRow<Blend::Replace, false>;
+        case Blend::Add: return mod ? BlendRow<Blend::Add, true> : BlendRow<Blend::Add, false>;
+        default: return mod ? BlendRow<Blend::Alpha, true> : BlendRow<Blend::Alpha, false>;
+    }
+}
+
+// First pixel index whose centre is at or past v, clamped to [lo, hi]; NaN gives lo.
+int FirstCentreAtOrAfter(double v, int lo, int hi) {
+    const double c = v - 0.5;
+    if (!(c > lo)) return lo;
+    if (!(c < hi)) return hi;
+    return static_cast<int>(std::ceil(c));
+}
+
+// Last pixel index whose centre is at or before v, plus one, clamped to [lo, hi].
+int PastLastCentreAtOrBefore(double v, int lo, int hi) {
+    const double c = v - 0.5;
+    if (!(c >= lo)) return lo;
+    if (!(c < hi)) return hi;
+    return static_cast<int>(std::floor(c)) + 1;
+}
+
+int64_t Fixed(double v) {
+    if (!(v > -kMaxCoord)) v = -kMaxCoord;  // NaN too
+    if (v > kMaxCoord) v = kMaxCoord;
+    return static_cast<int64_t>(std::floor(v * kOneD));
+}
+
+int64_t FixedStep(double v) {
+    if (!(v > -kMaxStep)) v = -kMaxStep;
+    if (v > kMaxStep) v = kMaxStep;
+    return static_cast<int64_t>(std::floor(v * kOneD));
+}
+
+inline int ClampIndex(int64_t fixed, int size) {
+    const int64_t t = fixed >> 32;
+    return static_cast<int>(t < 0 ? 0 : (t >= size ? size - 1 : t));
+}
+
+void SamplePoint(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
+    if (dv == 0) {
+        const uint32_t* row = im.px + static_cast<size_t>(ClampIndex(v, im.height)) * im.width;
+        for (int k = 0; k < n; ++k, u += du) out[k] = row[ClampIndex(u, im.width)];
+        return;
+    }
+    for (int k = 0; k < n; ++k, u += du, v += dv)
+        out[k] = im.px[static_cast<size_t>(ClampIndex(v, im.height)) * im.width + ClampIndex(u, im.width)];
+}
+
+inline uint32_t Lerp2(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
+    uint32_t out = 0;
+    for (int s = 0; s < 32; s += 8) {
+        const uint32_t top = ((t00 >> s) & 0xFF) * (256 - fx) + ((t10 >> s) & 0xFF) * fx;
+        const uint32_t bottom = ((t01 >> s) & 0xFF) * (256 - fx) + ((t11 >> s) & 0xFF) * fx;
+        out |= ((top * (256 - fy) + bottom * fy + 32768) >> 16) << s;
+    }
+    return out;
+}
+
+void SampleLinear(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
+    // Texel centres sit at +0.5: the four around the point are those around (u - 0.5, v - 0.5).
+    u -= kOne / 2;
+    v -= kOne / 2;
+    for (int k = 0; k < n; ++k, u += du, v += dv) {
+        const int x0 = ClampIndex(u, im.width), x1 = ClampIndex(u + kOne, im.width);
+        const int y0 = ClampIndex(v, im.height), y1 = ClampIndex(v + kOne, im.height);
+        const uint32_t fx = static_cast<uint32_t>(u >> 24) & 0xFF, fy = static_cast<uint32_t>(v >> 24) & 0xFF;
+        const uint32_t* r0 = im.px + static_cast<size_t>(y0) * im.width;
+        const uint32_t* r1 = im.px + static_cast<size_t>(y1) * im.width;
+        out[k] = Lerp2(r0[x0], r0[x1], r1[x0], r1[x1], fx, fy);
+    }
+}
+
+std::vector<uint32_t>& Scratch(int n) {
+    static std::vector<uint32_t> scratch;
+    if (static_cast<int>(scratch.size()) < n) scratch.resize(static_cast<size_t>(n));
+    return scratch;
+}
+
+const uint32_t* WhiteRow(int n) {
+    static std::vector<uint32_t> white;
+    if (static_cast<int>(white.size()) < n) white.assign(static_cast<size_t>(n), 0xFFFFFFFFu);
+    return white.data();
+}
+
+// Floor and ceiling of p / q for q > 0.
+int64_t FloorDiv(int64_t p, int64_t q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
+int64_t CeilDiv(int64_t p, int64_t q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); }
+
+// Narrows [lo, hi) of k to where 0 <= start + k * step < kOne.
+void NarrowToUnit(int64_t start, int64_t step, int64_t* lo, int64_t* hi) {
+    if (step == 0) {
+        if (start < 0 || start >= kOne) *hi = *lo;
+        return;
+    }
+    if (step > 0) {
+        *lo = std::max(*lo, CeilDiv(-start, step));
+        *hi = std::min(*hi, FloorDiv(kOne - 1 - start, step) + 1);
+    } else {
+        *lo = std::max(*lo, CeilDiv(start - (kOne - 1), -step));
+        *hi = std::min(*hi, FloorDiv(start, -step) + 1);
+    }
+}
+
+void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, RowFn row, bool linear) {
+    if (!std::isfinite(q.dx) || !std::isfinite(q.dy) || !std::isfinite(q.dw) || !std::isfinite(q.dh)) return;
+    double x0 = q.dx, x1 = static_cast<double>(q.dx) + q.dw;
+    double y0 = q.dy, y1 = static_cast<double>(q.dy) + q.dh;
+    if (x1 < x0) std::swap(x0, x1);
+    if (y1 < y0) std::swap(y0, y1);
+    if (!(x0 < x1) || !(y0 < y1)) return;  // empty, or NaN
+    const int i0 = FirstCentreAtOrAfter(x0, 0, p.width), i1 = FirstCentreAtOrAfter(x1, 0, p.width);
+    const int j0 = FirstCentreAtOrAfter(y0, 0, p.height), j1 = FirstCentreAtOrAfter(y1, 0, p.height);
+    if (i0 >= i1 || j0 >= j1) return;
+    const int n = i1 - i0;
+
+    if (!im.px) {
+        const uint32_t* white = WhiteRow(n);
+        for (int j = j0; j < j1; ++j) row(p.px + static_cast<size_t>(j) * p.width + i0, white, n, q.argb);
+        return;
+    }
+
+    // Unscaled and point-sampled: whole texel rows at a fixed offset.
+    if (!linear && q.dw == q.sw && q.dh == q.sh && q.dw > 0 && q.dh > 0) {
+        const double kxd = std::floor(static_cast<double>(q.sx) + 0.5 - q.dx);
+        const double kyd = std::floor(static_cast<double>(q.sy) + 0.5 - q.dy);
+        if (std::fabs(kxd) < 1e9 && std::fabs(kyd) < 1e9) {
+            const int64_t kx = static_cast<int64_t>(kxd), ky = static_cast<int64_t>(kyd);
+            if (i0 + kx >= 0 && i1 + kx <= im.width && j0 + ky >= 0 && j1 + ky <= im.height) {
+                for (int j = j0; j < j1; ++j)
+                    row(p.px + static_cast<size_t>(j) * p.width + i0,
+                        im.px + static_cast<size_t>(j + ky) * im.width + (i0 + kx), n, q.argb);
+                return;
+            }
+        }
+    }
+
+    const double su = static_cast<double>(q.sw) / q.dw, sv = static_cast<double>(q.sh) / q.dh;
+    const int64_t u = Fixed(q.sx + (i0 + 0.5 - q.dx) * su), du = FixedStep(su);
+    uint32_t* samples = Scratch(n).data();
+    for (int j = j0; j < j1; ++j) {
+        const int64_t v = Fixed(q.sy + (j + 0.5 - q.dy) * sv);
+        if (linear)
+            SampleLinear(im, u, v, du, 0, n, samples);
+        else
+            SamplePoint(im, u, v, du, 0, n, samples);
+        row(p.px + static_cast<size_t>(j) * p.width + i0, samples, n, q.argb);
+    }
+}
+
+void DrawRotated(const Picture& p, const Image& im, const Quad& q, RowFn row, bool linear) {
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(q.cx[k]) || !std::isfinite(q.cy[k])) return;
+    const double tx = q.cx[0], ty = q.cy[0];
+    const double e1x = static_cast<double>(q.cx[1]) - tx, e1y = static_cast<double>(q.cy[1]) - ty;
+    const double e2x = static_cast<double>(q.cx[3]) - tx, e2y = static_cast<double>(q.cy[3]) - ty;
+    const double det = e1x * e2y - e1y * e2x;
+    if (!(std::fabs(det) > 1e-9)) return;
+    // Edge coordinates: a runs 0..1 from the first corner to the second, b to the fourth.
+    const double ax = e2y / det, ay = -e2x / det, bx = -e1y / det, by = e1x / det;
+    const double lim = 1048576.0;
+    if (std::fabs(ax) > lim || std::fabs(ay) > lim || std::fabs(bx) > lim || std::fabs(by) > lim) return;
+
+    double minX = q.cx[0], maxX = q.cx[0], minY = q.cy[0], maxY = q.cy[0];
+    for (int k = 1; k < 4; ++k) {
+        minX = std::min<double>(minX, q.cx[k]);
+        maxX = std::max<double>(maxX, q.cx[k]);
+        minY = std::min<double>(minY, q.cy[k]);
+        maxY = std::max<double>(maxY, q.cy[k]);
+    }
+    const int i0 = FirstCentreAtOrAfter(minX, 0, p.width), i1 = PastLastCentreAtOrBefore(maxX, 0, p.width);
+    const int j0 = FirstCentreAtOrAfter(minY, 0, p.height), j1 = PastLastCentreAtOrBefore(maxY, 0, p.height);
+    if (i0 >= i1 || j0 >= j1) return;
+
+    const double ux = q.sw * ax, uy = q.sw * ay, vx = q.sh * bx, vy = q.sh * by;
+    const int64_t dA = FixedStep(ax), dB = FixedStep(bx), du = FixedStep(ux), dv = FixedStep(vx);
+    uint32_t* samples = Scratch(i1 - i0).data();
+    const uint32_t* white = im.px ? nullptr : WhiteRow(i1 - i0);
+    for (int j = j0; j < j1; ++j) {
+        const double py = j + 0.5 - ty, px = i0 + 0.5 - tx;
+        int64_t lo = 0, hi = i1 - i0;
+        NarrowToUnit(Fixed(ax * px + ay * py), dA, &lo, &hi);
+        NarrowToUnit(Fixed(bx * px + by * py), dB, &lo, &hi);
+        if (lo >= hi) continue;
+        const int first = i0 + static_cast<int>(lo), n = static_cast<int>(hi - lo);
+        uint32_t* d = p.px + static_cast<size_t>(j) * p.width + first;
+        if (white) {
+            row(d, white, n, q.argb);
+            continue;
+        }
+        const double fx = first + 0.5 - tx;
+        const int64_t u = Fixed(q.sx + ux * fx + uy * py), v = Fixed(q.sy + vx * fx + vy * py);
+        if (linear)
+            SampleLinear(im, u, v, du, dv, n, samples);
+        else
+            SamplePoint(im, u, v, du, dv, n, samples);
+        row(d, samples, n, q.argb);
+    }
+}
+
+}  // namespace
+
+void Fill(const Picture& picture, uint32_t argb) {
+    if (!picture.px || picture.width <= 0 || picture.height <= 0) return;
+    std::fill(picture.px, picture.px + static_cast<size_t>(picture.width) * picture.height, argb);
+}
+
+void Draw(const Picture& picture, const Image& image, const Quad& quad, Blend blend, bool linear) {
+    if (!picture.px || picture.width <= 0 || picture.height <= 0) return;
+    if (blend != Blend::Replace && (quad.argb >> 24) == 0) return;  // shows nothing
+    const Image im = (image.px && image.width > 0 && image.height > 0) ? image : Image{};
+    const RowFn row = RowFor(blend, quad.argb != 0xFFFFFFFFu);
+    if (quad.rotated)
+        DrawRotated(picture, im, quad, row, linear);
+    else
+        DrawAxisAligned(picture, im, quad, row, linear);
+}
+
+}  // namespace KitCompose

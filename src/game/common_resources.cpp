@@ -1,6 +1,13 @@
 #include "game/common_resources.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
+
+#include "base/html_log.h"
+#include "base/pack_fs.h"
+#include "frame/app_frame.h"
 
 #include "frame/font.h"
 #include "frame/resources.h"
@@ -16,6 +23,30 @@ namespace {
 const int kCommonSeOrder[] = {0,  1,  2,  3,  4,  5,  6,  12, 7,  8,  9,  10, 11, 13, 14, 15, 16, 17, 18, 19,
                               20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 35, 36, 37, 38, 39, 57, 41};
 
+// The title's own sheet: when it cannot be found, the game's data are not there at all.
+const char* const kTitleSheetName = "img/system/title.png";
+
+// Says once, in the log, on standard error and in the "ERROR" box, which data are missing and
+// in which folder they are looked for; the game then goes on without them.
+void reportMissingData() {
+    static bool reported = false;
+    if (reported) return;
+    uint32_t size = 0;
+    if (PackFileSystem::LoadFile(kTitleSheetName, nullptr, &size)) return;
+    reported = true;
+    AppFrame::EnterProgramFolder();
+    char folder[4096] = ".";
+    if (!::getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, "%s", ".");
+    char text[4400];
+    std::snprintf(text, sizeof text,
+                  "ゲームのデータが見つかりません: %s が data2, data2.bin, data, data.bin のどれにもありません"
+                  "（探したフォルダ: %s）",
+                  kTitleSheetName, folder);
+    HtmlLog::WriteError("%s", text);
+    HtmlLog::LineBreak();
+    AppFrame::ShowMessage(0x10, "ERROR", "%s", text);
+}
+
 }  // namespace
 
 void loadCommonResources() {
@@ -24,6 +55,7 @@ void loadCommonResources() {
     fillPlayerBulletPool();
     fillEffectPool();
     cTitleScreen::loadSprites();
+    reportMissingData();
     if (fontTable.empty()) fontTable.assign(2, nullptr);
     CFontSprite2D::Release(fontTable[0]);
     fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);

@@ -39,8 +39,12 @@ struct Window {
 };
 // The talk window: text from x 120 to the message frame's right edge at 600, from y 375 to
 // its bottom at 464.
+// The tool pick-up window: text from (150, 180), or (150, 140) for the extra world's
+// statue, to the panel's right edge at 560 and bottom at 360.
 const std::map<std::string, Window> kWindows = {
     {"dialogue", {480, 89}},
+    {"tool", {410, 180}},
+    {"extratool", {410, 180}},
 };
 
 class GameFont {

@@ -1,0 +1,326 @@
+// Keys, doors, UFOs, energy-ups, item blocks, the save point, the tool pick-ups and the bomb,
+// and the small items (mushrooms, cucumbers, life items), each with the player placed beside it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "frame/key_config.h"
+#include "objects/enemy_base.h"
+#include "stage/factory_makers.h"
+#include "stage/game_scene.h"
+#include "stage/object_manager.h"
+#include "stage/player.h"
+#include "stage/save_data.h"
+#include "stage/stage_state.h"
+#include "story/boss_base.h"
+#include "story/event_base.h"
+#include "story/pickups.h"
+#include "support/player_test_stage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Pickups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "mosscart_pickups_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        fs::current_path(folder_);
+        PlayerStage::begin();
+        cStageState::world = 1;
+        cStageState::map = 1;
+        cKobbel::x = 400.0f;
+        cKobbel::y = 300.0f;
+    }
+    void TearDown() override {
+        PlayerStage::end();
+        fs::current_path(previous_);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    // An event of a class at (x, y) with its two map values.
+    static std::unique_ptr<cEventObjectBase> place(cEventObjectBase* (*make)(), float x, float y, int param,
+                                                   int param2 = 0) {
+        std::unique_ptr<cEventObjectBase> e(make());
+        int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        e->setPosition(&ix, &iy);
+        e->param = param;
+        e->param2 = param2;
+        e->active = 1;
+        return e;
+    }
+    static int effects() {
+        int n = 0;
+        for (int kind = 0; kind < 64; ++kind) n += PlayerStage::countEffects(kind);
+        return n;
+    }
+
+    fs::path previous_, folder_;
+};
+
+TEST_F(Pickups, TakenOnAnEarlierVisitGoesSilently) {
+    cSaveData::keyTaken[3] = 1;
+    cSaveData::ufoTaken[4] = 1;
+    cSaveData::energyUpTaken[5] = 1;
+    auto key = place(create_cKey, 400, 300, 3);
+    auto ufo = place(create_cUFO, 400, 300, 4);
+    auto up = place(create_MAXENUP, 400, 300, 5);
+    const float maxEnergy = cKobbel::maxEnergy;
+    for (cEventObjectBase* e : {key.get(), ufo.get(), up.get()}) e->update();
+    EXPECT_EQ(key->done, 1);
+    EXPECT_EQ(ufo->done, 1);
+    EXPECT_EQ(up->done, 1);
+    EXPECT_EQ(cSaveData::keyCount[0], 0) << "not counted twice";
+    EXPECT_EQ(cKobbel::ufoCount, 0);
+    EXPECT_EQ(cKobbel::maxEnergy, maxEnergy);
+    EXPECT_EQ(effects(), 0) << "no burst";
+
+    // Taken for the first time: counted once, its flag set, a burst.
+    cSaveData::keyTaken[3] = 0;
+    auto fresh = place(create_cKey, 420, 320, 3);
+    fresh->update();
+    EXPECT_EQ(fresh->done, 1);
+    EXPECT_EQ(cSaveData::keyCount[0], 1);
+    EXPECT_EQ(cSaveData::keyTaken[3], 1);
+    EXPECT_EQ(PlayerStage::countEffects(42), 1);
+
+    // An index outside the flags is ignored.
+    auto stray = place(create_cKey, 400, 300, 60);
+    stray->update();
+    EXPECT_EQ(stray->done, 0);
+    EXPECT_EQ(cSaveData::keyCount[0], 1);
+}
+
+TEST_F(Pickups, DoorsOpenWithAKeyOfTheWorld) {
+    struct Case {
+        int world, keys;
+        bool opens;
+    };
+    for (const Case& c : {Case{0, 1, false}, Case{1, 0, false}, Case{2, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "world " << c.world << " keys " << c.keys);
+        cStageState::world = c.world;
+        for (int& k : cSaveData::keyCount) k = c.keys;
+        cSaveData::doorOpened[7] = 0;
+        auto door = place(create_cDoor, 460, 300, 7);
+        door->touched = 1;
+        door->update();
+        EXPECT_EQ(door->done, c.opens ? 1 : 0);
+        EXPECT_EQ(cSaveData::doorOpened[7], c.opens ? 1 : 0);
+        if (c.world >= 1) {
+            EXPECT_EQ(cSaveData::keyCount[c.world - 1], c.opens ? 0 : c.keys);
+        }
+    }
+    // An open door's flag removes it without spending a key.
+    cStageState::world = 1;
+    cSaveData::keyCount[0] = 1;
+    auto open = place(create_cDoor, 460, 300, 7);
+    open->touched = 1;
+    open->update();
+    EXPECT_EQ(open->done, 1);
+    EXPECT_EQ(cSaveData::keyCount[0], 1);
+}
+
+TEST_F(Pickups, SavePointSavesOncePerVisitAndHealsNine) {
+    auto save = place(create_SavePoint, 400, 300, 0);
+    cKobbel::maxLife = 5;
+    cKobbel::life = 5;
+    cKobbel::hitBottom = 340.0f;  // on its floor line
+    cInputState::pressed = Button::UP;
+    save->update();
+    EXPECT_EQ(cKobbel::life, 14) << "healed by 9 even at full life; the player's step caps it";
+    EXPECT_EQ(cSaveData::saveCount, 1);
+    EXPECT_TRUE(fs::exists("save")) << "the slot was written";
+    save->update();
+    EXPECT_EQ(cSaveData::saveCount, 1) << "once per visit";
+    cInputState::pressed = 0;
+    cKobbel::hitBottom = 339.5f;  // stepped off
+    save->update();
+    cKobbel::hitBottom = 340.0f;
+    cInputState::pressed = Button::UP;
+    save->update();
+    cInputState::pressed = 0;
+    EXPECT_EQ(cSaveData::saveCount, 2) << "again after stepping off and back";
+}
+
+TEST_F(Pickups, ItemBlockOpensOnlyAtTheExactHeadLine) {
+    for (float head : {320.5f, 320.0f}) {
+        SCOPED_TRACE(head);
+        cObjectManager::stageObjects.clear();
+        auto block = place(create_ItemBlock, 400, 300, 0, 1);
+        cKobbel::hitLeft = 390.0f;
+        cKobbel::hitRight = 410.0f;
+        cKobbel::hitTop = head;
+        block->update();
+        const bool opens = head == 320.0f;
+        EXPECT_EQ(block->param, opens ? 1 : 0);
+        ASSERT_EQ(cObjectManager::stageObjects.size(), opens ? 1u : 0u);
+        if (opens) {
+            EXPECT_EQ(cObjectManager::stageObjects[0]->kind, 101) << "a cucumber";
+            EXPECT_EQ(cObjectManager::stageObjects[0]->y, 260.0f);
+            EXPECT_EQ(cObjectManager::stageObjects[0]->state, 1) << "it pops up";
+            block->update();
+            EXPECT_EQ(cObjectManager::stageObjects.size(), 1u) << "opened once";
+        }
+    }
+    for (cEnemyObjectBase* o : cObjectManager::stageObjects) delete o;
+    cObjectManager::stageObjects.clear();
+}
+
+TEST_F(Pickups, ToolPickUpWindowAndUnknownToolIds) {
+    auto item = place(create_ItemGet, 410, 300, 3);
+    cKobbel::pose = 2;
+    cKobbel::toolBusy = 1;
+    item->update();
+    EXPECT_EQ(cSaveData::toolOwned[3], 1);
+    EXPECT_EQ(cKobbel::currentTool, 3);
+    EXPECT_EQ(cKobbel::pose, 29);
+    EXPECT_EQ(cKobbel::toolBusy, 0);
+    EXPECT_EQ(cGameScene::eventMode, 2);
+    EXPECT_EQ(item->param2, 100);
+    EXPECT_EQ(item->y, cKobbel::y - 40.0f) << "held above the player";
+    cInputState::pressed = Button::DASH;
+    item->draw();
+    cInputState::pressed = 0;
+    EXPECT_EQ(cGameScene::eventMode, 0);
+    EXPECT_EQ(cKobbel::pose, 2);
+    item->update();
+    EXPECT_EQ(item->done, 1) << "owned now: removed";
+
+    for (int id : {-1, 12, 999}) {
+        auto stray = place(create_ItemGet, 400, 300, id);
+        stray->update();
+        stray->draw();
+        EXPECT_EQ(stray->param2, 0) << id;
+        EXPECT_EQ(cGameScene::eventMode, 0) << id;
+    }
+    EXPECT_NE(toolWindowText(0, false), nullptr);
+    EXPECT_NE(toolWindowText(11, false), nullptr);
+    EXPECT_EQ(toolWindowText(8, false), nullptr);
+}
+
+TEST_F(Pickups, TheBombEndsTheFightOnlyWhenThereIsABoss) {
+    for (bool boss : {false, true}) {
+        SCOPED_TRACE(boss);
+        cBossBase doll;
+        currentBoss = boss ? &doll : nullptr;
+        auto bomb = place(create_ItemGet_Bakudan, 400, 300, 0);
+        bomb->update();
+        EXPECT_EQ(cKobbel::currentTool, 2);
+        cInputState::pressed = Button::ITEM;
+        bomb->draw();
+        cInputState::pressed = 0;
+        EXPECT_EQ(bomb->done, 1);
+        EXPECT_EQ(doll.defeated, boss ? 1 : 0);
+        EXPECT_EQ(doll.state, boss ? 10 : 0);
+        currentBoss = nullptr;
+    }
+}
+
+TEST_F(Pickups, SmallItemsTakenWithinFortyPixels) {
+    struct Case {
+        cEnemyObjectBase* (*make)();
+        int mushrooms;
+        float dx;
+        bool taken;
+        int mushroomsAfter;
+    };
+    const Case cases[] = {
+        {create_Kinoko, 9998, 40.0f, true, 9999},   // exactly 40 px away
+        {create_Kinoko, 9999, 0.0f, false, 9999},   // the cap: it stays
+        {create_Kinoko, 999, 0.0f, true, 1000},     // the thousandth
+        {create_Kinoko, 5, 40.5f, false, 5},
+        {create_Kinoko_debug, 9998, 0.0f, false, 9999},  // pays, never taken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mushrooms << " at " << c.dx);
+        std::unique_ptr<cEnemyObjectBase> item(c.make());
+        item->x = cKobbel::x + c.dx;
+        item->y = cKobbel::y;
+        cKobbel::mushrooms = c.mushrooms;
+        item->interact();
+        EXPECT_EQ(item->removed, c.taken ? 1 : 0);
+        EXPECT_EQ(cKobbel::mushrooms, c.mushroomsAfter);
+    }
+    EXPECT_EQ(cSaveData::achievements[7], 1) << "set at the thousandth and kept";
+
+    std::unique_ptr<cEnemyObjectBase> cucumber(create_Kyuuri());
+    cucumber->x = cKobbel::x;
+    cucumber->y = cKobbel::y;
+    cKobbel::maxEnergy = 150.0f;
+    cKobbel::energy = 100.0f;
+    cucumber->interact();
+    EXPECT_EQ(cucumber->removed, 1);
+    cKobbel::commitPosition();
+    EXPECT_EQ(cKobbel::energy, 150.0f) << "filled to the maximum, not beyond";
+}
+
+TEST_F(Pickups, PopsAndDrift) {
+    std::unique_ptr<cEnemyObjectBase> mushroom(create_Kinoko());
+    mushroom->state = 1;
+    mushroom->move();
+    EXPECT_EQ(mushroom->state, 0);
+    std::unique_ptr<cEnemyObjectBase> cucumber(create_Kyuuri());
+    cucumber->state = 1;
+    cucumber->move();
+    EXPECT_EQ(cucumber->vy, -3.0f) << "the pop moves from the next frame";
+    std::unique_ptr<cEnemyObjectBase> drifter(create_LifeItem_2());
+    drifter->x = 100.0f;
+    drifter->move();
+    drifter->move();
+    EXPECT_FLOAT_EQ(drifter->x, 100.0f - 0.01f - 0.02f);
+}
+
+}  // namespace
+
+// ---- the real game ----------------------------------------------------------------------
+
+#include <fstream>
+#include <sstream>
+
+#include "support/game_run.h"
+
+namespace {
+
+class PickupsRun : public GameRun {};
+
+TEST_F(PickupsRun, SaveByTheStartTakeTheStunShotAndMushrooms) {
+    startGame();
+    frames(90);  // the player has landed by the start
+    ASSERT_EQ(cKobbel::inAir, 0);
+
+    // Down from the start's ledge onto the save point beside it (its floor line at 1320), UP.
+    cKobbel::setPosition(300.0f, cKobbel::y);
+    frames(60);
+    ASSERT_EQ(cKobbel::hitBottom, 1320.0f);
+    cKobbel::life = 1;
+    tap(Button::UP);
+    EXPECT_EQ(cSaveData::saveCount, 1);
+    frames(30);
+    EXPECT_EQ(cKobbel::life, cKobbel::maxLife) << "healed, capped by the player's step";
+    std::ifstream slot("save/save00.dat");
+    ASSERT_TRUE(slot.good()) << "the slot file is written";
+
+    // The stun shot's pick-up: the window holds play until DASH.
+    cKobbel::setPosition(1790.0f, cKobbel::y);
+    frames(3);
+    EXPECT_EQ(cSaveData::toolOwned[1], 1);
+    EXPECT_EQ(cGameScene::eventMode, 2);
+    frames(45);
+    tap(Button::DASH);
+    EXPECT_EQ(cGameScene::eventMode, 0);
+    EXPECT_EQ(cKobbel::currentTool, 1);
+
+    // The row of mushrooms.
+    const int before = cKobbel::mushrooms;
+    cKobbel::setPosition(2100.0f, cKobbel::y);
+    frames(5);
+    EXPECT_GE(cKobbel::mushrooms, before + 2) << "the nearest are taken";
+}
+
+}  // namespace

@@ -1,10 +1,17 @@
-// The key map reader on arbitrary bytes: parse, apply the bindings, make one frame's masks.
+// The key map reader on arbitrary bytes: parse, apply the bindings, make one frame's masks; then
+// the same bytes as "KeyMap.ini" in a folder of our own, read by loadKeyMap as the game reads it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "frame/key_config.h"
 #include "kit/input.h"
+#include "save_folder.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    save_fuzz::makeFolder("mosscart_fuzz_keymap_");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -23,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LunaInput::PollPads();
     applyKeyMap(ini);
     LunaInput::PollKeyboard();
+    updateInput();
+
+    save_fuzz::runInFolder("KeyMap.ini", data, size, [] { loadKeyMap(); });
     updateInput();
     return 0;
 }

@@ -282,8 +282,8 @@ void createEnemy(int32_t code, float x, float y, int32_t state, float vx, int32_
         cBossBase* boss = maker ? maker() : nullptr;
         if (!boss) return;
         cGameScene::bossActive = 1;
-        // The previous boss object stays alive: code after its fight still reads it.
-        currentBoss = boss;
+        // The boss it replaces is deleted at the end of the frame (see replaceCurrentBoss).
+        replaceCurrentBoss(boss);
         int ix = truncCoord(x);
         int iy = truncCoord(code == 451 ? y + 30.0f : y);
         boss->setPosition(&ix, &iy);

@@ -11,6 +11,7 @@
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
 #include "stage/world_sheets.h"
+#include "story/boss_base.h"
 #include "story/talk_window.h"
 
 namespace {
@@ -65,6 +66,8 @@ void cGameScene::returnToTitle() {
     confirmTimer = 0;
 
     clearStageObjects();
+    // No boss of this play is read once the title shows; it is deleted at the frame's end.
+    retireCurrentBoss();
     releaseWorldSheets(cStageState::world);
     cKobbel::stop();
     cKobbel::reset();

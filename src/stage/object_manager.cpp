@@ -10,6 +10,7 @@
 #include "stage/map_hit_object.h"
 #include "stage/player.h"
 #include "stage/player_bullet.h"
+#include "story/boss_base.h"
 #include "story/event_base.h"
 #include "story/vimmel.h"
 
@@ -101,6 +102,7 @@ void cObjectManager::flushDeferredDeletes() {
     deleteAll(deferredTiles);
     deleteAll(deferredStageObjects);
     deleteAll(deferredEvents);
+    freeRetiredBosses();
 }
 
 void cObjectManager::deleteAllAtExit() {
@@ -111,6 +113,8 @@ void cObjectManager::deleteAllAtExit() {
     deleteAll(mapHitObjects);
     deleteAll(events);
     deleteAll(effects);
+    retireCurrentBoss();
+    freeRetiredBosses();
 }
 
 void cullObjects() {

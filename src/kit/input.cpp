@@ -283,12 +283,14 @@ bool LunaInput::Start() {
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         HtmlLog::WriteError("Joystick: %s", SDL_GetError());
         HtmlLog::LineBreak();
-        return true;  // the keyboard still works
+    } else {
+        s.joystickStarted = true;
+        // Pads present at start; later ones arrive as device events.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
     }
-    s.joystickStarted = true;
-    // Pads present at start; later ones arrive as device events.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
-    return true;
+    // A first poll, so the pads plugged in count as connected before the key map is read.
+    PollPads();
+    return true;  // without pads the keyboard still works
 }
 
 void LunaInput::Stop() {

@@ -178,12 +178,17 @@ TEST_F(KeyConfigTest, NoPadWithPadModeInFileStillReadsKeyboard) {
     EXPECT_EQ(cInputState::now, Button::ITEM);
 }
 
+// In the program's start order: pad 0 is plugged in, the input service starts, the key map is
+// read, and only then does the first frame poll the devices.
 TEST_F(KeyConfigTest, PadModeKeptWhenPadZeroIsConnected) {
-    plugPad(0, PadState{});
+    const PadState idle;
+    LunaInput::ScriptPad(0, &idle);
     writeFile("[PLAYER1]\nKEYBOARD=0\nPADNO=0\n");
+    ASSERT_TRUE(LunaInput::Start());
     loadKeyMap();
     EXPECT_EQ(getKeyboardMode(0), 0);
     EXPECT_EQ(getPadNumber(0), 0);
+    LunaInput::Stop();
 }
 
 TEST_F(KeyConfigTest, BothDevicesTogetherKeepAButtonHeld) {

@@ -107,6 +107,20 @@ TEST(InputPads, OutOfRangeAndMissingPadsReadNeutral) {
     EXPECT_FALSE(LunaInput::GetPadState(-1, nullptr));
 }
 
+// What is plugged in when the service starts is connected at once, before the first frame's poll.
+TEST(InputPads, PadPresentAtStartIsConnectedBeforeTheFirstPoll) {
+    PadState held;
+    held.buttons[4] = 1;
+    LunaInput::ScriptPad(0, &held);
+    ASSERT_TRUE(LunaInput::Start());
+    PadState s;
+    EXPECT_TRUE(LunaInput::GetPadState(0, &s));
+    EXPECT_EQ(s.buttons[4], 1);
+    EXPECT_FALSE(LunaInput::GetPadState(1, nullptr));
+    LunaInput::Stop();
+    LunaInput::ClearScripted();
+}
+
 class InputVirtualPad : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586476925286766559;
+constexpr double kPi = kTwoPi / 2.0;
 
 const std::vector<float>& SinTable() {
     static const std::vector<float> table = [] {
@@ -21,16 +22,6 @@ const std::vector<float>& SinTable() {
     return table;
 }
 
-// Arc tangent over one octant: entry i is the angle of (8192, i), rounded down to a step.
-const std::vector<int>& AtanTable() {
-    static const std::vector<int> table = [] {
-        std::vector<int> t(8193);
-        for (int i = 0; i <= 8192; ++i)
-            t[i] = static_cast<int>(std::floor(std::atan(i / 8192.0) * 65536.0 / kTwoPi + 1e-9));
-        return t;
-    }();
-    return table;
-}
 }  // namespace
 
 float LunaAngle::Sin(int angle) { return SinTable()[static_cast<unsigned>(angle) & 0xFFFFu]; }
@@ -42,21 +33,15 @@ int LunaAngle::Atan2(int dx, int dy) {
     if (dy == 0) return dx >= 0 ? 0 : 32768;
     const int64_t ax = std::llabs(static_cast<int64_t>(dx));
     const int64_t ay = std::llabs(static_cast<int64_t>(dy));
-    const std::vector<int>& t = AtanTable();
-    // Angle in the first quadrant, 0 to 16384.
-    int a;
-    if (ay <= ax)
-        a = t[static_cast<size_t>(ay * 8192 / ax)];
-    else
-        a = 16384 - t[static_cast<size_t>(ax * 8192 / ay)];
+    // The diagonals are whole steps; no other direction of whole numbers lies on one, so
+    // elsewhere rounding the true angle down is exact.
     int r;
-    if (dx > 0 && dy > 0)
-        r = a;
-    else if (dx < 0 && dy > 0)
-        r = 32768 - a;
-    else if (dx < 0)
-        r = 32768 + a;
-    else
-        r = 65536 - a;
+    if (ax == ay) {
+        r = dx > 0 ? (dy > 0 ? 8192 : 57344) : (dy > 0 ? 24576 : 40960);
+    } else {
+        double steps = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * (32768.0 / kPi);
+        if (steps < 0.0) steps += 65536.0;
+        r = static_cast<int>(std::floor(steps));
+    }
     return r & 0xFFFF;
 }

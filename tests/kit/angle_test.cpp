@@ -29,17 +29,43 @@ TEST(LunaAngle, AnyIntegerIsMaskedToSixteenBits) {
     }
 }
 
-TEST(LunaAngle, Atan2AxesDiagonalsAndFirstOctant) {
+TEST(LunaAngle, Atan2AxesDiagonalsAndEveryOctant) {
     struct Case {
         int dx, dy, angle;
     };
     const Case cases[] = {
         {0, 0, 16384},   {0, 7, 16384},    {0, -7, 49152},   {7, 0, 0},       {-7, 0, 32768},
         {5, 5, 8192},    {-5, 5, 24576},   {-5, -5, 40960},  {5, -5, 57344},
-        // First octant: the true angle rounded down (atan(1/2) is 4836.05 steps).
-        {2, 1, 4836},    {200, 100, 4836}, {1000, 1, 10},
+        // In every octant the true angle rounded down (atan(1/2) is 4836.05 steps, atan(3/7)
+        // 4223.40): two directions each, one of them off the grid of a table over one octant.
+        {2, 1, 4836},    {7, 3, 4223},     {200, 100, 4836}, {1000, 1, 10},
+        {1, 2, 11547},   {3, 7, 12160},    {1, 1000, 16373},
+        {-1, 2, 21220},  {-3, 7, 20607},   {-1, 1000, 16394},
+        {-2, 1, 27931},  {-7, 3, 28544},   {-1000, 1, 32757},
+        {-2, -1, 37604}, {-7, -3, 36991},  {-1000, -1, 32778},
+        {-1, -2, 44315}, {-3, -7, 44928},
+        {1, -2, 53988},  {3, -7, 53375},
+        {2, -1, 60699},  {7, -3, 61312},   {1000, -1, 65525}, {INT_MAX, -1, 65535},
     };
     for (const Case& c : cases) EXPECT_EQ(LunaAngle::Atan2(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
+}
+
+// Over a square of small differences (what the game's objects pass), every result is the true
+// angle rounded down, worked out here in extended precision.
+TEST(LunaAngle, Atan2RoundsDownAllAroundTheCircle) {
+    const long double stepsPerRadian = 32768.0L / 3.141592653589793238462643383279502884L;
+    int wrong = 0;
+    for (int dx = -300; dx <= 300; ++dx) {
+        for (int dy = -300; dy <= 300; ++dy) {
+            if (dx == 0 || dy == 0 || dx == dy || dx == -dy) continue;
+            long double steps = atan2l(static_cast<long double>(dy), static_cast<long double>(dx)) * stepsPerRadian;
+            if (steps < 0) steps += 65536.0L;
+            const int want = static_cast<int>(floorl(steps));
+            if (LunaAngle::Atan2(dx, dy) != want && ++wrong <= 5)
+                ADD_FAILURE() << dx << "," << dy << ": " << LunaAngle::Atan2(dx, dy) << " instead of " << want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(LunaAngle, Atan2StaysInRangeForExtremeInputs) {

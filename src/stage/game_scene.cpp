@@ -151,17 +151,23 @@ void cGameScene::layerOrder(std::vector<int>& out) {
     out.push_back(13);
 }
 
-void cGameScene::draw() {
-    std::vector<int> layers;
-    layers.reserve(48);
-    layerOrder(layers);
-
-    // The slots the picture uses, each once (slot 22 may be rendered twice).
-    std::vector<int> slots;
-    slots.reserve(layers.size());
+namespace {
+// The slots of a layer list, each once (slot 22 may be rendered twice).
+void slotsOf(const std::vector<int>& layers, std::vector<int>& slots) {
+    slots.clear();
     for (int step : layers) {
         if (step >= 0 && std::find(slots.begin(), slots.end(), step) == slots.end()) slots.push_back(step);
     }
+}
+}  // namespace
+
+void cGameScene::draw() {
+    std::vector<int> layers;
+    layers.reserve(48);
+    std::vector<int> slots;
+    slots.reserve(48);
+    layerOrder(layers);
+    slotsOf(layers, slots);
 
     // Phase 1: empty the batches the picture uses and begin the text batch.
     for (int slot : slots) CSprite2D::ClearBatch(slotBatch(slot));
@@ -181,7 +187,10 @@ void cGameScene::draw() {
     cStageState::drawMapChange();
     cWorldSelectScreen::drawTransitionFade();
 
-    // Phase 3: upload, then render in the fixed layer order.
+    // Phase 3: the layer list again, as the drawing has left the flags (a boss's draw may start
+    // a talk or end its fight), then upload and render in that order.
+    layerOrder(layers);
+    slotsOf(layers, slots);
     for (int slot : slots) CSprite2D::UploadBatch(slotBatch(slot));
     endSceneText();
     if (!Luna3D::BeginScene()) return;

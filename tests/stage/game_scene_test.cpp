@@ -46,8 +46,17 @@ struct ScriptedBoss : cBossBase {
         if (dropFlagInInteract) cGameScene::bossActive = 0;
     }
     void update() override { ++updates; }
-    void draw() override { ++draws; }
+    void draw() override {
+        ++draws;
+        if (startTalkInDraw) {  // as a boss's talk scene: the flag, then the left portrait
+            cGameScene::talkActive = 1;
+            CSprite2D::DrawRect(spriteSlotTable[21].sprite, RectF{0, 0, 4, 4}, 100.0f, RectF{0, 0, 4, 4},
+                                0xFFFFFFFFu);
+        }
+        if (endFightInDraw) cGameScene::bossActive = 0;
+    }
     bool dropFlagInInteract = false;
+    bool startTalkInDraw = false, endFightInDraw = false;
     int interacts = 0, updates = 0, draws = 0;
 };
 
@@ -204,6 +213,40 @@ TEST_F(GameSceneTest, LayerOrderWithItsConditionalSlots) {
         cGameScene::draw();
         EXPECT_EQ(renderedSlots(), c.expected) << c.name;
     }
+}
+
+// The last phase renders by the flags as the drawing left them: a talk that a boss's draw
+// starts shows its portraits in that same picture, a fight it ends drops its bullet layer.
+TEST_F(GameSceneTest, LastPhaseFollowsFlagsChangedWhileDrawing) {
+    struct Case {
+        const char* name;
+        int world;
+        bool startTalk, endFight;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"talk started by the boss", 1, true, false,
+         {2, 3, 4, 6, 5, 9, 16, 7, 8, -14, 18, 12, 20, 26, 21, 22, 23, 15, 11, 25, 13}},
+        {"fight ended by the boss", 4, false, true, {2, 3, 4, 6, 5, 9, 16, 17, 7, 8, -14, 18, 12, 20, 26, 15, 11, 25, 13}},
+    };
+    startDevice();
+    for (const Case& c : cases) {
+        ScriptedBoss boss;
+        boss.startTalkInDraw = c.startTalk;
+        boss.endFightInDraw = c.endFight;
+        currentBoss = &boss;
+        cStageState::world = c.world;
+        cStageState::map = 18;
+        cGameScene::bossActive = 1;
+        cGameScene::talkActive = 0;
+        cullObjects();
+        KitTest::ClearQuadRecords();
+        cGameScene::draw();
+        EXPECT_EQ(boss.draws, 1) << c.name;
+        EXPECT_EQ(renderedSlots(), c.expected) << c.name;
+        currentBoss = nullptr;
+    }
+    cGameScene::talkActive = 0;
 }
 
 TEST_F(GameSceneTest, SpeedKeysHeldTogetherLastKeyWins) {

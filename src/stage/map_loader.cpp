@@ -209,8 +209,10 @@ void cStageState::loadMapData() {
         parseObjectFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), objects);
     }
 
-    // The log is optional: without it loading goes on unlogged.
+    // The log is optional: without it loading goes on unlogged. Its lines are gathered and
+    // written out in one go once the objects are made.
     std::FILE* log = std::fopen(kMapLogPath, "w");
+    std::string logText;
     lineCounter = objects.hasHeader ? 1 : 0;
     for (const MapObjectLine& l : objects.lines) {
         ++lineCounter;
@@ -220,10 +222,8 @@ void cStageState::loadMapData() {
             createEvent(l.code, l.x - kTile, l.y - kTile, l.state, l.param);
         }
         if (log) {
-            const std::string text = mapObjectLogLine(l);
-            std::fputs(text.c_str(), log);
-            std::fputc('\n', log);
-            std::fflush(log);
+            logText += mapObjectLogLine(l);
+            logText += '\n';
         }
     }
     if (objects.sizeUsable() && currentMap) {
@@ -231,7 +231,10 @@ void cStageState::loadMapData() {
         currentMap->height = kTile * static_cast<float>(objects.height);
     }
     lineCounter = 0;
-    if (log) std::fclose(log);
+    if (log) {
+        std::fwrite(logText.data(), 1, logText.size(), log);
+        std::fclose(log);
+    }
 
     std::vector<MapTileCell> cells;
     if (objects.sizeUsable() && readWholeFile(mapTileFilePath(world, map).c_str(), bytes, size)) {

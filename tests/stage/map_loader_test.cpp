@@ -1,12 +1,15 @@
 // The object-file grammar, the tile tokens, the log and the switch states of a map load.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/map_test_files.h"
 #include "objects/enemy_base.h"
 #include "stage/game_scene.h"
+#include "stage/factories.h"
 #include "stage/map_base.h"
 #include "stage/map_hit_object.h"
 #include "stage/map_loader.h"
@@ -90,6 +93,38 @@ TEST_F(MapLoaderTest, GrammarCreatesTheObjectsAndLogsEachLine) {
     EXPECT_EQ(currentMap->width, 1280.0f);
     EXPECT_EQ(currentMap->height, 960.0f);
     EXPECT_EQ(cStageState::lineCounter, 0);
+}
+
+namespace {
+// An enemy that notes, as it is made, how much of the log has reached the disk.
+std::vector<std::uintmax_t> logSizesSeen;
+struct LogWatcher : cEnemyObjectBase {
+    LogWatcher() {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(kMapLogPath, ec);
+        logSizesSeen.push_back(ec ? static_cast<std::uintmax_t>(-1) : size);
+    }
+};
+}  // namespace
+
+// The log of a long map goes out in one write when the objects are made, byte for byte the
+// lines it always had; while the map loads nothing of it has reached the file.
+TEST_F(MapLoaderTest, LogIsWrittenOnceTheObjectsAreMade) {
+    registerEnemyClass(2, [] { return static_cast<cEnemyObjectBase*>(new LogWatcher()); });
+    MapDataFolder folder("log_once");
+    std::string file = "32 24\n";
+    std::string log;
+    for (int i = 0; i < 2000; ++i) {
+        file += std::to_string(40 + i) + " 80 2 " + std::to_string(i % 7) + " 0.25 " + std::to_string(i) + "\n";
+        log += "Enemy Create! " + std::to_string(40 + i) + ".000000 80.000000 2 " + std::to_string(i % 7) +
+               " 0.250000 " + std::to_string(i) + "\n";
+    }
+    folder.writeObjectFile(2, 5, file);
+    logSizesSeen.clear();
+    cStageState::loadMapData();
+    ASSERT_EQ(logSizesSeen.size(), 2000u);
+    EXPECT_EQ(logSizesSeen, std::vector<std::uintmax_t>(2000, 0));
+    EXPECT_EQ(folder.readLog(), log);
 }
 
 TEST_F(MapLoaderTest, LoadClearsTheBossAndTraderFlags) {

@@ -3,17 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "base/file_read.h"
+#include "base/html_log.h"
 #include "base/pack_fs.h"
 #include "frame/resources.h"
+#include "kit/platform.h"
 #include "kit/sound.h"
 #include "screens/title_screen.h"
 #include "stage/map_table.h"
@@ -86,18 +90,38 @@ void makeSaveFolder() {
     std::filesystem::create_directory("save", ec);  // already there is fine
 }
 
+// A save that did not reach its file is said in the log and on standard error, so it is never
+// taken for a saved game.
+void reportSaveFailure(const std::string& path, int error) {
+    char text[512];
+    std::snprintf(text, sizeof text, "セーブできませんでした: %s (%s)", path.c_str(), std::strerror(error));
+    HtmlLog::WriteError("%s", text);
+    HtmlLog::LineBreak();
+    std::fprintf(stderr, "%s\n", KitPlatform::SjisToUtf8(text).c_str());
+    std::fflush(stderr);
+}
+
 // Writes the whole text to a temporary file beside the target, flushes it to the disk and renames it
-// over the target, so the target is always either the old or the new complete file.
+// over the target, so the target is always either the old or the new complete file. False (and
+// reported) when the new file could not be written; the old one is then left as it was.
 bool writeWholeFile(const std::string& path, const std::string& text) {
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
+    if (!f) {
+        reportSaveFailure(path, errno);
+        return false;
+    }
+    errno = 0;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = std::fflush(f) == 0 && ok;
     ok = fsync(fileno(f)) == 0 && ok;
+    int error = errno;
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        if (errno != 0) error = errno;
         std::remove(temp.c_str());
+        reportSaveFailure(path, error != 0 ? error : EIO);
         return false;
     }
     int dir = open("./save", O_RDONLY | O_DIRECTORY);
@@ -168,9 +192,9 @@ std::string slotText(const SlotWrite& w) {
     return b.text();
 }
 
-void writeSlotFile(int slot, const SlotWrite& w) {
-    if (cSaveData::slotSummaryIndex(slot) < 0) return;
-    writeWholeFile(slotFileName(slot), slotText(w));
+bool writeSlotFile(int slot, const SlotWrite& w) {
+    if (cSaveData::slotSummaryIndex(slot) < 0) return false;
+    return writeWholeFile(slotFileName(slot), slotText(w));
 }
 
 // The title screen's summary of a slot: the world and map it was saved in.
@@ -427,32 +451,32 @@ void cSaveData::resetToNewGame() {
     cKobbel::ufoCount = 0;
 }
 
-void cSaveData::saveSlot() {
+bool cSaveData::saveSlot() {
     saveCount += 1;
     if (cKobbel::maxEnergy >= 260.0f) achievements[6] = 1;
     makeSaveFolder();
     setSlotSummary(slot, cStageState::world, cStageState::map);
-    writeSlotFile(slot, liveSlotWrite(true));
+    return writeSlotFile(slot, liveSlotWrite(true));
 }
 
 namespace {
-void saveWithFixedRespawn(int world, int map, int x, int y) {
+bool saveWithFixedRespawn(int world, int map, int x, int y) {
     cSaveData::returnItemCount += 1;
     makeSaveFolder();
     setSlotSummary(cSaveData::slot, world, map);
-    writeSlotFile(cSaveData::slot, SlotWrite{world, map, true, x, y, 0, false});
+    return writeSlotFile(cSaveData::slot, SlotWrite{world, map, true, x, y, 0, false});
 }
 }  // namespace
 
-void cSaveData::saveAtEnding() { saveWithFixedRespawn(4, 17, 1985, 3970); }
+bool cSaveData::saveAtEnding() { return saveWithFixedRespawn(4, 17, 1985, 3970); }
 
-void cSaveData::saveAfterExtraBoss() { saveWithFixedRespawn(5, 14, 980, 90); }
+bool cSaveData::saveAfterExtraBoss() { return saveWithFixedRespawn(5, 14, 980, 90); }
 
-void cSaveData::eraseSlot(int s) {
+bool cSaveData::eraseSlot(int s) {
     resetToNewGame();
     setSlotSummary(s, 0, 0);
     makeSaveFolder();
-    writeSlotFile(s, liveSlotWrite(false));
+    return writeSlotFile(s, liveSlotWrite(false));
 }
 
 void cSaveData::loadSlot() {
@@ -513,7 +537,7 @@ void cSaveData::loadGlobal() {
     for (int& v : achievements) readInt(in.next(), v);
 }
 
-void cSaveData::saveGlobal() {
+bool cSaveData::saveGlobal() {
     makeSaveFolder();
     TextBuilder b;
     b.add("%d\n", textureFilter);
@@ -521,5 +545,5 @@ void cSaveData::saveGlobal() {
     b.add("%d\n", playSeconds);
     b.add("%d\n", globalReserve);
     for (int v : achievements) b.add("%d\n", v);
-    writeWholeFile(kGlobalFile, b.text());
+    return writeWholeFile(kGlobalFile, b.text());
 }

@@ -31,15 +31,17 @@ struct cSaveData {
     static uint8_t worldChanged;
     static uint8_t eventFlags[10];
 
+    // The writers return whether the file was written; a failure is said in the log and on
+    // standard error, and the old file is kept.
     static void loadSlot();
-    static void saveSlot();
+    static bool saveSlot();
     static void loadGlobal();
-    static void saveGlobal();
+    static bool saveGlobal();
     static void readSlotHeaders();
-    static void eraseSlot(int slot);
+    static bool eraseSlot(int slot);
     static void resetToNewGame();
-    static void saveAtEnding();
-    static void saveAfterExtraBoss();
+    static bool saveAtEnding();
+    static bool saveAfterExtraBoss();
 
     static int slotSummaryIndex(int slot);  // -1 for a slot number outside 0..2
 };

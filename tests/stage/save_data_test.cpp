@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/html_log.h"
 #include "screens/title_screen.h"
 #include "stage/map_table.h"
 #include "stage/player.h"
@@ -272,7 +273,7 @@ TEST_F(SaveFiles, AchievementSixNeedsEnergyCapacity260OnAnySave) {
 
 TEST_F(SaveFiles, FixedRespawnSavesReloadWhereTheStoryPutsThePlayer) {
     struct Case {
-        void (*save)();
+        bool (*save)();
         int world, map;
         float x, y;
         const char* line3;
@@ -573,6 +574,66 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldFile) {
     cSaveData::saveGlobal();
     EXPECT_EQ(readText("./save/save00.dat"), oldSlot);
     EXPECT_EQ(readText("./save/globalsave.dat"), oldGlobal);
+}
+
+// A save that cannot be written keeps what was there, says so in the log and on standard error,
+// and tells its caller, so that no panel can claim the game was saved.
+TEST_F(SaveFiles, SaveThatCannotBeWrittenKeepsTheOldAndSaysSo) {
+    struct Case {
+        const char* name;
+        void (*block)();
+        const char* kept;  // a file that must be left as it was
+    };
+    const Case cases[] = {
+        {"save is a file", [] { writeText("./save", "not a folder\n"); }, "./save"},
+        {"save links to nowhere", [] { fs::create_directory_symlink("gone/away", "save"); }, nullptr},
+        {"the new file cannot be made",
+         [] {
+             savedSlotLines(0);
+             fs::create_directory("./save/save00.dat.tmp");
+             fs::create_directory("./save/save01.dat.tmp");
+             fs::create_directory("./save/globalsave.dat.tmp");
+         },
+         "./save/save00.dat"},
+    };
+    const std::string notSaved = "セーブできませんでした";
+    const std::string notSavedUtf8 = reinterpret_cast<const char*>(u8"セーブできませんでした");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all("./save", ec);
+        fs::remove("./save", ec);
+        c.block();
+        const std::string before = c.kept ? readText(c.kept) : std::string();
+        ASSERT_TRUE(HtmlLog::Open("log.html", "save test"));
+        testing::internal::CaptureStderr();
+        fillRecord(3);
+        cSaveData::slot = 0;
+        EXPECT_FALSE(cSaveData::saveSlot());
+        cSaveData::slot = 1;
+        EXPECT_FALSE(cSaveData::saveAtEnding());
+        EXPECT_FALSE(cSaveData::eraseSlot(1));
+        EXPECT_FALSE(cSaveData::saveGlobal());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        HtmlLog::Close();
+        const std::string log = readText("log.html");
+        if (c.kept) {
+            EXPECT_EQ(readText(c.kept), before);
+        }
+        for (const char* file : {"./save/save00.dat", "./save/save01.dat", "./save/globalsave.dat"}) {
+            EXPECT_NE(errors.find(notSavedUtf8 + ": " + file), std::string::npos) << errors;
+            EXPECT_NE(log.find(notSaved + ": " + file), std::string::npos) << file;
+        }
+    }
+    // Once the folder takes files again, the same calls save and say nothing.
+    fs::remove_all("./save");
+    testing::internal::CaptureStderr();
+    cSaveData::slot = 0;
+    EXPECT_TRUE(cSaveData::saveSlot());
+    EXPECT_TRUE(cSaveData::saveAtEnding());
+    EXPECT_TRUE(cSaveData::eraseSlot(1));
+    EXPECT_TRUE(cSaveData::saveGlobal());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SaveFiles, WritesLeaveNoTemporaryFiles) {

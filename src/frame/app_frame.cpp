@@ -121,6 +121,11 @@ int AppFrame::Run(int argc, char** argv) {
             std::remove(frame.logFileName.c_str());
             HtmlLog::Open(frame.logFileName.c_str(), frame.title.c_str());
         }
+        // Where the guard went instead, or that it is missing.
+        if (!KitPlatform::InstanceLockNote().empty()) {
+            HtmlLog::WriteError("%s", KitPlatform::InstanceLockNote().c_str());
+            HtmlLog::LineBreak();
+        }
         graphicsUp = Luna3D::Initialize();
         if (!graphicsUp) {
             ShowMessage(0x10, "ERROR", "３Ｄシステムの初期化に失敗");

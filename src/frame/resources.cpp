@@ -1,8 +1,8 @@
 #include "frame/resources.h"
 
-#include <cstdio>
 
 #include "frame/font.h"
+#include "kit/platform.h"
 #include "kit/sound.h"
 
 std::vector<cSpriteSlot> spriteSlotTable;
@@ -84,20 +84,20 @@ void initResourceTables() {
 }
 
 void loadSprite(int slot, const char* name, int vertexBudget) {
-    std::printf("【loadSprite】 filename: %s\n\n", name ? name : "");
+    KitPlatform::PrintStdout("【loadSprite】 filename: %s\n\n", name ? name : "");
     cSpriteSlot* s = slotAt(slot);
     if (!s) return;
     // A reload replaces the sheet: what the slot held is released first.
     freeSlot(*s);
     s->texture = name ? CTexture::CreateFromFile(name, 14, 0) : nullptr;
     s->sprite = CSprite2D::Create(vertexBudget, 1, false);
-    if (!s->texture) std::printf("【 ! loadSprite Failed】");
+    if (!s->texture) KitPlatform::PrintStdout("【 ! loadSprite Failed】");
     CSprite2D::SetTexture(s->sprite, 0, s->texture);
 }
 
 void releaseSprite(int slot) {
     if (cSpriteSlot* s = slotAt(slot)) freeSlot(*s);
-    std::printf("【releaseSprite】\n");
+    KitPlatform::PrintStdout("【releaseSprite】\n");
 }
 
 void drawSprite(int slot, const RectF& src, const RectF& dst, float z, uint32_t argb) {

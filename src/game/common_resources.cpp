@@ -8,10 +8,10 @@
 #include "base/html_log.h"
 #include "base/pack_fs.h"
 #include "frame/app_frame.h"
-
 #include "frame/font.h"
 #include "frame/resources.h"
 #include "frame/scene_state.h"
+#include "kit/platform.h"
 #include "kit/sound.h"
 #include "screens/title_screen.h"
 #include "stage/pools.h"
@@ -59,7 +59,7 @@ void loadCommonResources() {
     if (fontTable.empty()) fontTable.assign(2, nullptr);
     CFontSprite2D::Release(fontTable[0]);
     fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
-    std::printf("【loadFontSprite】 FontFileName: %s\n", "font.lfd");
+    KitPlatform::PrintStdout("【loadFontSprite】 FontFileName: %s\n", "font.lfd");
     for (int index : kCommonSeOrder) loadSoundEffect(index, seFileName(index));
     applySeVolume();
     currentScene = 0;
@@ -76,5 +76,5 @@ void releaseCommonResources() {
         CFontSprite2D::Release(fontTable[0]);
         fontTable[0] = nullptr;
     }
-    std::printf("【releaseFontSprite】\n");
+    KitPlatform::PrintStdout("【releaseFontSprite】\n");
 }

@@ -6,9 +6,11 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,7 @@ bool fullscreen = false;
 int windowWidth = 640, windowHeight = 480;
 std::string caption;
 int lockFd = -1;
+std::string lockNote;  // Shift_JIS, for the log
 std::string bannerText;
 
 // Stepped clock for tests.
@@ -161,25 +164,68 @@ void KitPlatform::PostQuit() {
     SDL_PushEvent(&e);
 }
 
+namespace {
+enum class LockTry { Held, HeldByAnother, CannotMake };
+
+LockTry tryLockFile(const std::string& path, int* fdOut) {
+    // Non-blocking open: whatever sits at the path, the open never waits.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) return LockTry::CannotMake;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return LockTry::CannotMake;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return busy ? LockTry::HeldByAnother : LockTry::CannotMake;
+    }
+    *fdOut = fd;
+    return LockTry::Held;
+}
+}  // namespace
+
 bool KitPlatform::AcquireInstanceLock(const char* captionSjis) {
     // Closing, not unlocking: a forked child must not drop its parent's lock.
     if (lockFd >= 0) ::close(lockFd);
     lockFd = -1;
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (!dir || !*dir) dir = "/tmp";
+    lockNote.clear();
     std::string name = SjisToUtf8(captionSjis ? captionSjis : "");
     for (char& c : name)
         if (c == '/') c = '_';
-    std::string path = std::string(dir) + "/" + name + ".lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
+    // The user's runtime folder first; then the shared temporary folder, where the user's id in
+    // the name keeps the copies of other users apart.
+    struct Place {
+        std::string folder, path;
+    };
+    std::vector<Place> places;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) places.push_back({runtime, std::string(runtime) + "/" + name + ".lock"});
+    const char* temp = std::getenv("TMPDIR");
+    if (!temp || !*temp) temp = "/tmp";
+    places.push_back({temp, std::string(temp) + "/" + name + "-" + std::to_string(::getuid()) + ".lock"});
+
+    for (size_t i = 0; i < places.size(); ++i) {
+        int fd = -1;
+        switch (tryLockFile(places[i].path, &fd)) {
+            case LockTry::HeldByAnother:
+                return false;  // a running copy holds it
+            case LockTry::Held:
+                lockFd = fd;
+                if (i > 0)
+                    lockNote = "２重起動防止のロックファイルを " + places[0].folder + " に作れないため " +
+                               places[i].folder + " に作りました";
+                return true;
+            case LockTry::CannotMake:
+                break;
+        }
     }
-    lockFd = fd;
+    lockNote = "２重起動防止のロックファイルを作れないため、２重起動の確認なしで起動します";
     return true;
 }
+
+const std::string& KitPlatform::InstanceLockNote() { return lockNote; }
 
 void KitPlatform::ReleaseInstanceLock() {
     // The lock goes with the last descriptor of the open file.
@@ -211,10 +257,19 @@ std::string KitPlatform::ProgramFolder() {
 bool KitPlatform::SetCurrentFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
 
 void KitPlatform::PinThreadToFirstProcessor() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(0, &set);
-    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    // The first of the processors the program was started on (a taskset or a container may give
+    // it any); when they cannot be read the affinity is left as it is.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        return;
+    }
 }
 
 std::string KitPlatform::SjisToUtf8(const char* sjis) {
@@ -244,6 +299,23 @@ std::string KitPlatform::SjisToUtf8(const char* sjis) {
     iconv_close(cd);
     out.assign(dst.data(), static_cast<size_t>(o - dst.data()));
     return out;
+}
+
+void KitPlatform::PrintStdout(const char* formatSjis, ...) {
+    if (!formatSjis) return;
+    va_list args;
+    va_start(args, formatSjis);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, formatSjis, copy);
+    va_end(copy);
+    if (n > 0) {
+        std::vector<char> text(static_cast<size_t>(n) + 1);
+        std::vsnprintf(text.data(), text.size(), formatSjis, args);
+        const std::string out = SjisToUtf8(text.data());
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    }
+    va_end(args);
 }
 
 // ---- clock ----

@@ -33,8 +33,13 @@ bool PollMessage(Message* out);
 void PostQuit();
 
 // Single-instance guard: an exclusive lock on a file named after the caption, in
-// $XDG_RUNTIME_DIR (or /tmp). The kernel drops it when the process ends, even by a crash.
+// $XDG_RUNTIME_DIR, else (or when no file can be made there) in $TMPDIR or /tmp with the user's
+// id in its name. The kernel drops it when the process ends, even by a crash. False only while a
+// running copy holds the lock; when no lock file can be made anywhere the game runs unguarded.
 bool AcquireInstanceLock(const char* captionSjis);
+// What the log should say about the last AcquireInstanceLock (Shift_JIS): the folder it fell
+// back to, or that there is no guard; empty when the first choice worked.
+const std::string& InstanceLockNote();
 void ReleaseInstanceLock();
 
 // Message box captioned as given; the text also goes to standard error.
@@ -43,11 +48,14 @@ void ShowMessageBox(const char* captionSjis, const char* textSjis);
 // Folder of the program file, without the trailing slash.
 std::string ProgramFolder();
 bool SetCurrentFolder(const std::string& folder);
-// Pins the calling thread to the first processor.
+// Pins the calling thread to the first processor of those it may run on.
 void PinThreadToFirstProcessor();
 
 // Shift_JIS (CP932) to UTF-8; bytes that do not convert are replaced by '?'.
 std::string SjisToUtf8(const char* sjis);
+// printf to standard output: the text is formatted in Shift_JIS and written out as UTF-8, the
+// terminal's encoding (standard error gets the same through the message box).
+void PrintStdout(const char* formatSjis, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace KitPlatform
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -139,6 +140,66 @@ TEST(InstanceGuard, SecondHolderIsRefusedUntilTheFirstEnds) {
     EXPECT_TRUE(childTries());
 }
 
+// A lock file that cannot be made is no second copy: the guard moves to the temporary folder,
+// or the game runs without one; either way it says so. A running copy still refuses the next.
+TEST(InstanceGuard, NoLockFileFallsBackToTheTemporaryFolderOrRunsUnguarded) {
+    const fs::path dir = fs::path(MOSSCART_BINARY_DIR) / "instance_fallback_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    const char* caption = "fallback caption";
+    const fs::path tempLock = dir / "tmp" / ("fallback caption-" + std::to_string(getuid()) + ".lock");
+    std::ofstream(dir / "plain_file") << "x";
+    fs::create_directories(dir / "run_dir" / "fallback caption.lock");
+    fs::create_directories(dir / "run_fifo");
+    ASSERT_EQ(mkfifo((dir / "run_fifo" / "fallback caption.lock").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        fs::path runtime;
+        bool tempBlocked;  // nothing can be made in the temporary folder either
+    };
+    const Case cases[] = {
+        {"runtime folder missing", dir / "missing", false},
+        {"runtime folder is a file", dir / "plain_file", false},
+        {"lock path is a folder", dir / "run_dir", false},
+        {"lock path is a FIFO", dir / "run_fifo", false},
+        {"no folder takes a lock file", dir / "missing", true},
+    };
+    auto childTries = [&] {
+        pid_t pid = fork();
+        if (pid == 0) _exit(KitPlatform::AcquireInstanceLock(caption) ? 0 : 1);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+        fs::remove_all(tempLock);
+        if (c.tempBlocked) fs::create_directories(tempLock);
+        ASSERT_TRUE(KitPlatform::AcquireInstanceLock(caption));
+        const std::string note = KitPlatform::InstanceLockNote();
+        if (c.tempBlocked) {
+            EXPECT_NE(note.find("２重起動の確認なしで起動します"), std::string::npos) << note;
+            EXPECT_TRUE(childTries()) << "no guard: a second copy runs as well";
+        } else {
+            EXPECT_NE(note.find(c.runtime.string() + " に作れないため " + (dir / "tmp").string() + " に作りました"),
+                      std::string::npos)
+                << note;
+            EXPECT_TRUE(fs::is_regular_file(tempLock));
+            EXPECT_FALSE(childTries()) << "the fallback lock still guards";
+        }
+        KitPlatform::ReleaseInstanceLock();
+    }
+    // Where the runtime folder takes the file, nothing is noted.
+    setenv("XDG_RUNTIME_DIR", (dir / "tmp").c_str(), 1);
+    ASSERT_TRUE(KitPlatform::AcquireInstanceLock(caption));
+    EXPECT_EQ(KitPlatform::InstanceLockNote(), "");
+    KitPlatform::ReleaseInstanceLock();
+    unsetenv("TMPDIR");
+    fs::remove_all(dir);
+}
+
 // The real program, copied into a folder of its own: a second copy is refused with exit code 0
 // and leaves the running copy's log alone; SIGTERM ends the first with a complete log.
 TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
@@ -205,6 +266,45 @@ TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
     const std::string tail = "<BR>\r\n</BODY>\r\n</HTML>\r\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    fs::remove_all(dir);
+}
+
+// The real program with its runtime folder missing starts all the same, its lock in the
+// temporary folder, and its log tells where the lock went.
+TEST(ProgramRun, MissingRuntimeFolderStartsWithTheLockInTheTemporaryFolder) {
+    const fs::path dir = fs::path(MOSSCART_BINARY_DIR) / "program_run_no_runtime_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+    const fs::path exe = dir / "mosscart";
+    fs::copy_file(fs::path(MOSSCART_BINARY_DIR) / "mosscart", exe);
+    setenv("XDG_RUNTIME_DIR", (dir / "missing").c_str(), 1);
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const fs::path log = dir / "system_log.html";
+    const std::string started = "アプリケーション開始";
+    bool running = false;
+    for (int i = 0; i < 1200 && !running; ++i) {
+        running = Slurp(log).find(started) != std::string::npos;
+        if (!running) usleep(50000);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    unsetenv("TMPDIR");
+    ASSERT_TRUE(running) << "the program did not reach its main loop";
+    EXPECT_NE(Slurp(log).find("２重起動防止のロックファイルを " + (dir / "missing").string() + " に作れないため " +
+                              (dir / "tmp").string() + " に作りました"),
+              std::string::npos);
     fs::remove_all(dir);
 }
 

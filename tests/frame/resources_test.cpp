@@ -22,6 +22,9 @@
 
 namespace {
 
+// The console lines are UTF-8, whatever the game's own texts are compiled to.
+std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 class Resources : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,16 +99,26 @@ TEST_F(Resources, LoadSpritePrintsAndKeepsABatchWhenTheImageIsMissing) {
     loadSprite(4, "img/mapchip.png", 1800);
     loadSprite(5, "img/missing.png", 1500);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out,
-              "【loadSprite】 filename: img/mapchip.png\n\n"
-              "【loadSprite】 filename: img/missing.png\n\n"
-              "【 ! loadSprite Failed】");
+    EXPECT_EQ(out, utf8(u8"【loadSprite】 filename: img/mapchip.png\n\n"
+                        u8"【loadSprite】 filename: img/missing.png\n\n"
+                        u8"【 ! loadSprite Failed】"));
     ASSERT_NE(spriteSlotTable[4].texture, nullptr);
     EXPECT_EQ(CSprite2D::GetTexture(spriteSlotTable[4].sprite, 0), spriteSlotTable[4].texture);
     EXPECT_EQ(spriteSlotTable[5].texture, nullptr);
     ASSERT_NE(spriteSlotTable[5].sprite, nullptr);
     drawSprite(5, RectF{0, 0, 4, 4}, RectF{10, 20, 30, 40}, 32767.0f, 0xFFFFFFFFu);
     EXPECT_EQ(CSprite2D::QueuedQuads(spriteSlotTable[5].sprite), 1);
+}
+
+// A Shift_JIS file name is turned to UTF-8 with the rest of the line; none of the game's
+// Shift_JIS bytes reach the terminal.
+TEST_F(Resources, ConsoleLinesAreUtf8EvenForJapaneseNames) {
+    testing::internal::CaptureStdout();
+    loadSprite(6, "img/かっぱ.png", 100);
+    releaseSprite(6);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, utf8(u8"【loadSprite】 filename: img/かっぱ.png\n\n【 ! loadSprite Failed】【releaseSprite】\n"));
+    EXPECT_EQ(out.find("【"), std::string::npos);
 }
 
 TEST_F(Resources, DrawHelpersQueueOnTheSlotsBatch) {
@@ -178,7 +191,7 @@ TEST_F(Resources, ReloadingASlotReleasesWhatItHeld) {
     std::remove(dir.at("img/BG/BG_02.png").c_str());
     EXPECT_EQ(CTexture::CreateFromFile("img/BG/BG_02.png", 14, 0), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("【releaseSprite】\n"), std::string::npos);
+    EXPECT_NE(out.find(utf8(u8"【releaseSprite】\n")), std::string::npos);
 }
 
 TEST_F(Resources, ReleaseAtExitVisitsTheFirst32SlotsAndTheFont) {
@@ -198,8 +211,8 @@ TEST_F(Resources, ReleaseAtExitVisitsTheFirst32SlotsAndTheFont) {
     releaseCommonResources();
     const std::string out = testing::internal::GetCapturedStdout();
     std::string want;
-    for (int i = 0; i < 32; ++i) want += "【releaseSprite】\n";
-    want += "【releaseFontSprite】\n";
+    for (int i = 0; i < 32; ++i) want += utf8(u8"【releaseSprite】\n");
+    want += utf8(u8"【releaseFontSprite】\n");
     EXPECT_EQ(out, want);
     EXPECT_EQ(spriteSlotTable[7].sprite, nullptr);
     EXPECT_EQ(spriteSlotTable[31].texture, nullptr);
@@ -220,7 +233,7 @@ TEST_F(Resources, CommonLoadMakesTheFontAndEntersTheTitle) {
     testing::internal::CaptureStdout();
     loadCommonResources();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("【loadFontSprite】 FontFileName: font.lfd\n"), std::string::npos);
+    EXPECT_NE(out.find(utf8(u8"【loadFontSprite】 FontFileName: font.lfd\n")), std::string::npos);
     ASSERT_NE(fontTable[0], nullptr);
     EXPECT_EQ(fontTable[0]->GetFontSize(), 16);
     EXPECT_EQ(fontTable[1], nullptr);

@@ -115,7 +115,7 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
     EXPECT_NE(log.find("} : SHEET COUNT [ "), std::string::npos) << "the font did not load";
     EXPECT_EQ(log.find("Failed!"), std::string::npos);
     EXPECT_EQ(log.find("ファイルのデコードに失敗"), std::string::npos);
-    EXPECT_EQ(out.find("【 ! loadSprite Failed】"), std::string::npos);
+    EXPECT_EQ(out.find(reinterpret_cast<const char*>(u8"【 ! loadSprite Failed】")), std::string::npos);
 
     // The last frame, read back at exit: the title screen, drawn from its sheet, is more
     // than the bare clear colour.
@@ -123,6 +123,6 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
     bool pictured = showsMoreThanOneColour(folder / "last_frame.png", &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    EXPECT_NE(out.find("【loadSprite】 filename: img/system/title.png"), std::string::npos);
+    EXPECT_NE(out.find(reinterpret_cast<const char*>(u8"【loadSprite】 filename: img/system/title.png")), std::string::npos);
     EXPECT_TRUE(pictured) << "the title screen drew nothing";
 }

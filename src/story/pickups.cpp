@@ -366,8 +366,7 @@ public:
         playSe(kSeSave);
         used = 1;
         counter = 0;
-        cSaveData::saveSlot();
-        saved = true;
+        saved = cSaveData::saveSlot();
         for (int i = 0; i < 8; ++i) {
             const int a = gameRand() * 2;
             spawnEffect(x, y, kDebris, a, 0);

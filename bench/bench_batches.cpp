@@ -1,5 +1,6 @@
-// One frame of N quads through our batches beside the same quads through raw SDL geometry, in
-// one run; the ratio raw time / our time is the figure to quote (1.0 = no cost of our own).
+// One frame of N quads through our batches (queued, composed and presented) beside the same quads
+// through one raw geometry call of SDL's software renderer, in one run; the ratio raw time / our
+// time is the figure to quote (above 1: our whole path is faster than SDL drawing the quads alone).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

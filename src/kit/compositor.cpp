@@ -99,23 +99,41 @@ inline __m128i Added2(__m128i s16) {
 }
 #endif
 
-// n source pixels (texels, or samples) multiplied by colour when Mod, blended into d.
-template <Blend B, bool Mod>
+// How the colour multiplies: not at all (opaque white), the alpha alone (white of any alpha, the
+// game's usual colour), or every channel.
+enum class Mod : uint8_t { None, Alpha, Full };
+
+// n source pixels (texels, or samples) multiplied by colour, blended into d.
+template <Blend B, Mod M>
 void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
     int i = 0;
 #if KIT_COMPOSE_SSE2
     const __m128i z = _mm_setzero_si128();
     const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), z);
+    const __m128i ca = _mm_set1_epi32(static_cast<int>(colour >> 24));
     const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i rgbmask = _mm_set1_epi32(0x00FFFFFF);
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if constexpr (Mod) sv = Modulate4(sv, c16);
         __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        if constexpr (B != Blend::Replace) {
+            // Clear texels stay clear whatever the colour.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, amask), z)) == 0xFFFF) continue;
+        }
+        if constexpr (M == Mod::Full) {
+            sv = Modulate4(sv, c16);
+        } else if constexpr (M == Mod::Alpha) {
+            // (a * ca) / 255 in the low half of each pixel's word, then back into place.
+            const __m128i a = Div255x8(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), ca));
+            sv = _mm_or_si128(_mm_and_si128(sv, rgbmask), _mm_slli_epi32(a, 24));
+        }
         if constexpr (B == Blend::Replace) {
             _mm_storeu_si128(dp, sv);
         } else {
             const __m128i am = _mm_and_si128(sv, amask);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, z)) == 0xFFFF) continue;
+            if constexpr (M != Mod::None) {
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, z)) == 0xFFFF) continue;
+            }
             if constexpr (B == Blend::Alpha) {
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, amask)) == 0xFFFF) {
                     _mm_storeu_si128(dp, sv);
@@ -135,19 +153,39 @@ void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t sp = Mod ? Modulate(s[i], colour) : s[i];
+        uint32_t sp = s[i];
+        if constexpr (M == Mod::Full) sp = Modulate(sp, colour);
+        if constexpr (M == Mod::Alpha) sp = (sp & 0x00FFFFFFu) | (Div255((sp >> 24) * (colour >> 24)) << 24);
         BlendPixel<B>(d + i, sp);
     }
 }
 
 using RowFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t);
 
-RowFn RowFor(Blend b, bool mod) {
+template <Blend B>
+RowFn RowForMod(uint32_t colour) {
+    if (colour == 0xFFFFFFFFu) return BlendRow<B, Mod::None>;
+    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) return BlendRow<B, Mod::Alpha>;
+    return BlendRow<B, Mod::Full>;
+}
+
+RowFn RowFor(Blend b, uint32_t colour) {
     switch (b) {
-        case Blend::Replace: return mod ? BlendRow<Blend::Replace, true> : BlendRow<Blend::Replace, false>;
-        case Blend::Add: return mod ? BlendRow<Blend::Add, true> : BlendRow<Blend::Add, false>;
-        default: return mod ? BlendRow<Blend::Alpha, true> : BlendRow<Blend::Alpha, false>;
+        case Blend::Replace: return RowForMod<Blend::Replace>(colour);
+        case Blend::Add: return RowForMod<Blend::Add>(colour);
+        default: return RowForMod<Blend::Alpha>(colour);
     }
+}
+
+inline void Prefetch(const uint32_t* p, int n) {
+#if KIT_COMPOSE_SSE2
+    const char* c = reinterpret_cast<const char*>(p);
+    for (int off = 0; off < n * 4; off += 64) _mm_prefetch(c + off, _MM_HINT_T0);
+    _mm_prefetch(c + n * 4 - 1, _MM_HINT_T0);
+#else
+    (void)p;
+    (void)n;
+#endif
 }
 
 // First pixel index whose centre is at or past v, clamped to [lo, hi]; NaN gives lo.
@@ -187,6 +225,15 @@ void SamplePoint(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, 
     if (dv == 0) {
         const uint32_t* row = im.px + static_cast<size_t>(ClampIndex(v, im.height)) * im.width;
         for (int k = 0; k < n; ++k, u += du) out[k] = row[ClampIndex(u, im.width)];
+        return;
+    }
+    // Both ends inside the image: so is every sample between them (the steps are linear).
+    const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
+    const int64_t w = static_cast<int64_t>(im.width) << 32, h = static_cast<int64_t>(im.height) << 32;
+    if (u >= 0 && u < w && ue >= 0 && ue < w && v >= 0 && v < h && ve >= 0 && ve < h) {
+        const size_t stride = static_cast<size_t>(im.width);
+        for (int k = 0; k < n; ++k, u += du, v += dv)
+            out[k] = im.px[static_cast<size_t>(v >> 32) * stride + static_cast<size_t>(u >> 32)];
         return;
     }
     for (int k = 0; k < n; ++k, u += du, v += dv)
@@ -273,9 +320,12 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, RowFn row
         if (std::fabs(kxd) < 1e9 && std::fabs(kyd) < 1e9) {
             const int64_t kx = static_cast<int64_t>(kxd), ky = static_cast<int64_t>(kyd);
             if (i0 + kx >= 0 && i1 + kx <= im.width && j0 + ky >= 0 && j1 + ky <= im.height) {
-                for (int j = j0; j < j1; ++j)
-                    row(p.px + static_cast<size_t>(j) * p.width + i0,
-                        im.px + static_cast<size_t>(j + ky) * im.width + (i0 + kx), n, q.argb);
+                for (int j = j0; j < j1; ++j) {
+                    const uint32_t* src = im.px + static_cast<size_t>(j + ky) * im.width + (i0 + kx);
+                    // The sheet's next rows are far apart in memory: ask for them early.
+                    if (j + 2 < j1) Prefetch(src + 2 * static_cast<size_t>(im.width), n);
+                    row(p.px + static_cast<size_t>(j) * p.width + i0, src, n, q.argb);
+                }
                 return;
             }
         }
@@ -355,7 +405,7 @@ void Draw(const Picture& picture, const Image& image, const Quad& quad, Blend bl
     if (!picture.px || picture.width <= 0 || picture.height <= 0) return;
     if (blend != Blend::Replace && (quad.argb >> 24) == 0) return;  // shows nothing
     const Image im = (image.px && image.width > 0 && image.height > 0) ? image : Image{};
-    const RowFn row = RowFor(blend, quad.argb != 0xFFFFFFFFu);
+    const RowFn row = RowFor(blend, quad.argb);
     if (quad.rotated)
         DrawRotated(picture, im, quad, row, linear);
     else

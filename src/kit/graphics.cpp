@@ -213,6 +213,9 @@ bool CreateRenderer() {
     if (!w) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (KitPlatform::IsHeadless()) {
+        // The window's surface stays a plain surface: without this SDL would show it through a
+        // GL renderer of its own (a software GL where there is no GPU) on every present.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
     } else {
         renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

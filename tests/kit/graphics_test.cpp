@@ -378,7 +378,7 @@ TEST_F(Graphics, BlendedRowsAgreeWithThePerPixelRule) {
         p = (a << 24) | (next() & 0xFFFFFF);
     }
     CTexture* t = Texture(px, kW, kH);
-    const uint32_t colours[] = {0xFFFFFFFFu, 0x80FF8040u, 0xFF00FFFFu};
+    const uint32_t colours[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0x80FF8040u, 0xFF00FFFFu};
     for (int mode = 0; mode < 3; ++mode) {
         for (uint32_t colour : colours) {
             // The background: a stripe pattern of its own, drawn unblended.

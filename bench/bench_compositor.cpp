@@ -1,0 +1,113 @@
+// The picture of one recorded frame (the busiest stand-in map, the effect pool full) composed by
+// our compositor and drawn by SDL's software renderer from the same quads, side by side in one
+// run; then that map's whole frame (logic, queueing, composing, upload and present) against the
+// 16.67 ms a frame has at 60 frames per second. One core, no GPU (the offscreen driver); times
+// are this thread's processor time.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <vector>
+
+#include "bench_game.h"
+#include "kit/platform.h"
+
+namespace {
+
+// Time this thread has run, in seconds: what one core spends, whoever else shares the machine.
+double CpuNow() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+}  // namespace
+
+int main() {
+    if (!bench_game::start("bench_compositor")) {
+        std::fprintf(stderr, "bench_compositor: the stand-in game did not start\n");
+        return 1;
+    }
+    int world = 0, map = 0;
+    bench_game::enterBusiestMap(&world, &map);
+    bench_game::fillEffects(1);
+    KitTest::CaptureNextFrame();
+    KitTest::RecordQuads(true);
+    KitTest::ClearQuadRecords();
+    bench_game::frame();
+    KitTest::RecordQuads(false);
+    const int quads = KitTest::CapturedQuads();
+    // BENCH_ANALYSE=1: the frame's quads by kind (unscaled or not, blend mode, plain, rotated or
+    // untextured) and the pixels they cover.
+    if (std::getenv("BENCH_ANALYSE")) {
+        double area[2][2][3] = {};
+        int count[2][2][3] = {};
+        for (const auto& q : KitTest::DrawnQuads()) {
+            if ((q.argb >> 24) == 0) continue;
+            const bool scaled = q.rotated || q.dst.w != q.src.w || q.dst.h != q.src.h;
+            const int kind = q.texture.empty() ? 2 : (q.rotated ? 1 : 0);
+            area[scaled][q.blendMode - 1][kind] += std::min(640.f, std::abs(q.dst.w)) * std::min(480.f, std::abs(q.dst.h));
+            count[scaled][q.blendMode - 1][kind]++;
+        }
+        for (int s = 0; s < 2; ++s)
+            for (int b = 0; b < 2; ++b)
+                for (int k = 0; k < 3; ++k)
+                    if (count[s][b][k])
+                        std::printf("scaled %d blend %d kind %d: %d quads, %.0f pixels\n", s, b + 1, k, count[s][b][k],
+                                    area[s][b][k]);
+    }
+
+    // Interleaved rounds, so both see the same machine.
+    double ours = 0, sdl = 0;
+    int oursRuns = 0, sdlRuns = 0;
+    for (int round = 0; round < 10; ++round) {
+        const double t0 = CpuNow();
+        for (int i = 0; i < 20; ++i) KitTest::ComposeCaptured();
+        const double t1 = CpuNow();
+        for (int i = 0; i < 2; ++i) KitTest::RenderCapturedWithSdl();
+        const double t2 = CpuNow();
+        ours += t1 - t0;
+        sdl += t2 - t1;
+        oursRuns += 20;
+        sdlRuns += 2;
+    }
+    const double oursMs = ours / oursRuns * 1000, sdlMs = sdl / sdlRuns * 1000;
+    std::vector<uint32_t> a, b;
+    int differ = 0;
+    if (KitTest::CapturedPictures(&a, &b) && a.size() == b.size())
+        for (size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    // BENCH_SAVE=folder: both pictures as PNG files.
+    if (const char* dir = std::getenv("BENCH_SAVE")) {
+        KitTest::SavePng((std::string(dir) + "/ours.png").c_str(), a, 640, 480);
+        KitTest::SavePng((std::string(dir) + "/sdl.png").c_str(), b, 640, 480);
+    }
+    std::printf("recorded frame: map %d_%d, %d quads composed\n", world, map, quads);
+    std::printf("  our compositor        %8.3f ms\n", oursMs);
+    std::printf("  SDL software renderer %8.3f ms\n", sdlMs);
+    std::printf("  ratio SDL / ours      %8.1f   (pixels that differ: %.1f %%)\n", sdlMs / oursMs,
+                100.0 * differ / (a.empty() ? 1 : a.size()));
+
+    // The whole frame of that map, the pool refilled every frame.
+    const int n = 300;
+    std::vector<double> ms;
+    ms.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const double t0 = CpuNow();
+        bench_game::fillEffects(i);
+        bench_game::frame();
+        ms.push_back((CpuNow() - t0) * 1000);
+    }
+    double mean = 0, worst = 0;
+    for (double v : ms) {
+        mean += v;
+        worst = std::max(worst, v);
+    }
+    mean /= n;
+    const double frameMs = 1000.0 / 60.0;
+    std::printf("whole frame (refill 500 effects, logic, queue, compose, upload, present), %d frames:\n", n);
+    std::printf("  mean %.3f ms = %.3f of a frame at 60; worst %.3f ms = %.3f; composing %.3f of the mean\n", mean,
+                mean / frameMs, worst, worst / frameMs, oursMs / mean);
+    bench_game::stop();
+    return 0;
+}

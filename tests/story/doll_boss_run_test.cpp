@@ -1,8 +1,8 @@
 // The doll boss in the real main loop on the stand-in set, headless: her room (1_6) entered,
 // the player walks up to her, the intro talk is skipped with CHANGEF, the cut-in holds play
 // and lets it go, she walks to her post and the fight starts; the warning shows while the
-// player is above her; then the test marks her defeated as the bomb does, and the defeat talk
-// and her leaving follow, with the world-select transition and the achievement.
+// player is above her; the player takes the bomb from its ledge above her post, and the defeat
+// talk and her leaving follow, with the world-select transition and the achievement.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -153,9 +153,15 @@ TEST_F(DollBossRun, TalkCutInFightDefeatAndLeaving) {
     frame(0);
     EXPECT_EQ(boss->warningStep, 0);
 
-    // The bomb: defeated, the defeat talk (skipped), then she leaves.
-    boss->defeated = 1;
-    frame(0);
+    // The bomb on its ledge above her post: its window holds play, closing it ends her fight.
+    putPlayer(1160.0f, 880.0f);
+    int reaching = 0;
+    while (cGameScene::eventMode != 2 && reaching++ < 30) frame(0);
+    ASSERT_EQ(cGameScene::eventMode, 2) << "the bomb's window";
+    EXPECT_EQ(boss->state, Boss01::kFight);
+    EXPECT_GT(boss->warningStep, 0) << "on the ledge the player is above her";
+    tap(Button::ITEM);
+    EXPECT_EQ(boss->defeated, 1);
     EXPECT_EQ(boss->state, Boss01::kDefeatTalk);
     EXPECT_GE(cSaveData::storyProgress, 1);
     int talking = 0;

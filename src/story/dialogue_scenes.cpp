@@ -9,7 +9,6 @@
 // - a step with a hook of its own and no text, . nothing, >n a jump to index n.
 #include "story/dialogue_scenes.h"
 
-#include <climits>
 #include <cstdlib>
 #include <string>
 

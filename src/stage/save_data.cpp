@@ -449,6 +449,8 @@ void cSaveData::resetToNewGame() {
     for (uint8_t& v : eventFlags) v = 0;
     cKobbel::mushrooms = 0;
     cKobbel::ufoCount = 0;
+    // The collector's stage of this game, not the last one the file select read.
+    cVexa::rewardStage = 0;
 }
 
 bool cSaveData::saveSlot() {

@@ -237,12 +237,12 @@ TEST_F(SaveFiles, DeleteWritesTheNewGameFileAndShowsTheSlotAsNew) {
     cSaveData::saveSlot();
     EXPECT_EQ(cSaveData::slotWorld[cSaveData::slotSummaryIndex(2)], 3);
 
-    cVexa::rewardStage = 3;
+    cVexa::rewardStage = 3;  // left by another slot's header
     cSaveData::eraseSlot(2);
-    EXPECT_EQ(readText("./save/save02.dat"), newGameSlotText(3));
+    EXPECT_EQ(readText("./save/save02.dat"), newGameSlotText(0)) << "an erased slot starts at reward stage 0";
     EXPECT_EQ(cSaveData::slotWorld[cSaveData::slotSummaryIndex(2)], 0);
     EXPECT_EQ(cSaveData::slotMap[cSaveData::slotSummaryIndex(2)], 0);
-    EXPECT_EQ(cVexa::rewardStage, 3);
+    EXPECT_EQ(cVexa::rewardStage, 0);
     EXPECT_EQ(cKobbel::x, 420.0f);
     EXPECT_EQ(cKobbel::y, 1200.0f);
 }
@@ -463,7 +463,7 @@ TEST_F(SaveFiles, MissingSlotFileIsANewGame) {
     EXPECT_EQ(cStageState::startY, 1200.0f);
     EXPECT_EQ(cKobbel::mushrooms, 0);
     EXPECT_EQ(cSaveData::keyTaken[0], 0);
-    EXPECT_EQ(cVexa::rewardStage, 3);  // a new game keeps the reward stage
+    EXPECT_EQ(cVexa::rewardStage, 0);  // a new game starts the collector afresh
 }
 
 TEST_F(SaveFiles, LongLineDoesNotShiftTheLinesAfterIt) {

@@ -45,6 +45,8 @@ const std::map<std::string, Window> kWindows = {
     {"dialogue", {480, 89}},
     {"tool", {410, 180}},
     {"extratool", {410, 180}},
+    // The collector's message frame: text from (100, 385) to 576 and 474.
+    {"collector", {476, 89}},
 };
 
 class GameFont {

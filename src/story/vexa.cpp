@@ -1,3 +1,0 @@
-#include "story/vexa.h"
-
-int cVexa::rewardStage = 0;

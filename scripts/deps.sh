@@ -6,6 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
   libfreetype-dev fonts-ipafont-gothic libvorbis-dev libogg-dev
   libgtest-dev libbenchmark-dev
+  xvfb xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -208,19 +210,49 @@ int ResetWatch(void*, SDL_Event* e) {
     return 0;
 }
 
+// Whether the machine has a graphics device a GL driver could drive. Without one SDL's GL renderer
+// runs on a software GL: slower at showing one texture than SDL's own software renderer, and it
+// holds some 80 MB more.
+bool HasGpuDevice() {
+    for (const char* path : {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0"})
+        if (::access(path, F_OK) == 0) return true;
+    return false;
+}
+
+// A GL renderer that turned out to be a software rasteriser all the same.
+bool OnSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return false;
+    const char* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
+// SDL's software renderer, its window surface shown straight (not through a GL renderer of SDL's).
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* w) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
 bool CreateRenderer() {
     SDL_Window* w = KitPlatform::SdlWindow();
     if (!w) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    if (KitPlatform::IsHeadless()) {
-        // The window's surface stays a plain surface: without this SDL would show it through a
-        // GL renderer of its own (a software GL where there is no GPU) on every present.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    } else {
-        renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (KitPlatform::IsHeadless() || !HasGpuDevice()) {
+        renderer = CreateSoftwareRenderer(w);
+        return renderer != nullptr;
     }
+    renderer = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer && OnSoftwareGl(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) renderer = CreateSoftwareRenderer(w);
     return renderer != nullptr;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "base/pack_fs.h"
 #include "frame/app_frame.h"
@@ -31,8 +33,22 @@ void GameRun::SetUp() {
     out_ = fs::path(MOSSCART_BINARY_DIR) / "game_runs" / (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(out_);
     fs::create_directories(gameFolder());
-    const fs::path generator = fs::path(MOSSCART_BINARY_DIR) / "tools" / "standin" / "mosscart_standin";
-    ASSERT_EQ(std::system(("\"" + generator.string() + "\" \"" + gameFolder().string() + "\" > /dev/null").c_str()), 0);
+    // The set the build wrote beside the program, copied file by file from its record (the
+    // generator writes the same bytes on every run, so this is a fresh set).
+    const fs::path build = MOSSCART_BINARY_DIR;
+    std::ifstream manifest(build / "standin_manifest.txt");
+    ASSERT_TRUE(manifest.good()) << "the build wrote no stand-in set";
+    int copied = 0;
+    for (std::string line; std::getline(manifest, line);) {
+        std::istringstream fields(line);
+        std::string hash, size, name;
+        if (!(fields >> hash >> size >> name)) continue;
+        const fs::path to = gameFolder() / name;
+        fs::create_directories(to.parent_path());
+        fs::copy_file(build / name, to);
+        ++copied;
+    }
+    ASSERT_GT(copied, 0);
     ASSERT_EQ(::getcwd(oldDir_, sizeof oldDir_), oldDir_);
     ASSERT_EQ(::chdir(gameFolder().c_str()), 0);
 

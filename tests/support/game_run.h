@@ -1,5 +1,5 @@
 #pragma once
-// The real game on a freshly written stand-in set, headless, in a folder of its own: what the
+// The real game on a fresh copy of the stand-in set, headless, in a folder of its own: what the
 // frame and gameMain do before the loop, then passes of the real main loop with scripted keys.
 // For the tests that play the game as a player would, frame by frame.
 #include <gtest/gtest.h>

@@ -105,7 +105,12 @@ TEST(StandinRun, TheGameStartsOnTheSetAndQuitsCleanly) {
                          "MOSSCART_LAST_FRAME_PNG=" + (folder / "last_frame.png").string()},
                         folder / "stdout.txt");
     ASSERT_GT(pid, 0);
-    sleep(3);
+    // Until the font has loaded (the log is flushed line by line), however busy the machine
+    // is, then a little more for the title's first frames.
+    for (int i = 0; i < 1200 && readText(folder / "system_log.html").find("} : SHEET COUNT [ ") == std::string::npos;
+         ++i)
+        usleep(100 * 1000);
+    sleep(2);
     kill(pid, SIGTERM);
     int status = waitFor(pid, 20);
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

@@ -47,6 +47,8 @@ const std::map<std::string, Window> kWindows = {
     {"extratool", {410, 180}},
     // The collector's message frame: text from (100, 385) to 576 and 474.
     {"collector", {476, 89}},
+    // The sign panel: from x 125 to its right edge at 537, four rows of the 16-pixel font.
+    {"sign", {412, 64}},
 };
 
 class GameFont {

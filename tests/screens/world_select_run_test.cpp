@@ -1,5 +1,6 @@
-// The way from a beaten world-1 boss to world 2, played through the real main loop on the
-// stand-in set: the fade over play, the world select, world 2 chosen, play on its first map.
+// The way from the beaten world-1 boss to world 2, played through the real main loop on the
+// stand-in set: the doll boss defeated as her bomb does it, her defeat talk and leaving, the fade
+// over play, the world select, world 2 chosen, play on its first map.
 #include <gtest/gtest.h>
 
 #include "frame/key_config.h"
@@ -9,9 +10,12 @@
 #include "screens/world_select_screen.h"
 #include "stage/map_base.h"
 #include "stage/object_manager.h"
+#include "stage/game_scene.h"
 #include "stage/player.h"
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
+#include "story/boss_base.h"
+#include "story/doll_boss.h"
 #include "support/game_run.h"
 
 namespace {
@@ -23,14 +27,33 @@ class WorldSelectRun : public GameRun {};
 TEST_F(WorldSelectRun, DollBossBeatenThenTheWorldSelectThenWorldTwo) {
     startGame();
     ASSERT_EQ(cStageState::world, 1);
-    frames(30);
+    cStageState::map = 6;  // her room
+    cStageState::startX = 120.0f;
+    cStageState::startY = 400.0f;
+    cGameScene::restartMap();
+    frames(40);
+    ASSERT_EQ(cGameScene::bossActive, 1);
+    auto* boss = dynamic_cast<Boss01*>(currentBoss);
+    ASSERT_NE(boss, nullptr);
 
-    // What the doll boss does once its bomb has gone off and its defeat talk is over.
-    if (cSaveData::storyProgress <= 1) cSaveData::storyProgress = 1;
-    Screen::transitionActive = true;
-    for (int i = 0; i < Screen::kTransitionFrames - 1; ++i) {
+    // What closing the bomb's window does to her.
+    boss->defeated = 1;
+    boss->state = Boss01::kDefeatTalk;
+    int talking = 0;
+    while (boss->state == Boss01::kDefeatTalk && talking++ < 80) frame(Button::CHANGEF);
+    ASSERT_EQ(boss->state, Boss01::kLeaving);
+    EXPECT_GE(cSaveData::storyProgress, 1);
+    int leaving = 0;
+    while (!Screen::transitionActive && leaving++ < 100) frame(0);
+    ASSERT_TRUE(Screen::transitionActive);
+
+    // The fade runs over play for 60 stage steps (the first in the frame she started it), then
+    // the screen takes over.
+    EXPECT_EQ(Screen::transitionFrames, 1);
+    for (int n = 2; n < Screen::kTransitionFrames; ++n) {
         frame(0);
-        ASSERT_EQ(currentScene, 6) << "the fade runs over play, frame " << i;
+        ASSERT_EQ(currentScene, 6) << "the fade runs over play, step " << n;
+        ASSERT_EQ(Screen::transitionFrames, n);
     }
     frame(0);
     ASSERT_EQ(currentScene, 4);

@@ -276,23 +276,25 @@ const uint32_t* WhiteRow(int n) {
     return white.data();
 }
 
-// Floor and ceiling of p / q for q > 0.
-int64_t FloorDiv(int64_t p, int64_t q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
-int64_t CeilDiv(int64_t p, int64_t q) { return p >= 0 ? (p + q - 1) / q : -((-p) / q); }
-
-// Narrows [lo, hi) of k to where 0 <= start + k * step < kOne.
-void NarrowToUnit(int64_t start, int64_t step, int64_t* lo, int64_t* hi) {
-    if (step == 0) {
-        if (start < 0 || start >= kOne) *hi = *lo;
+// Narrows the pixel columns [lo, hi) of a row to those whose centre x has 0 <= k * (x - origin) +
+// c < 1 (an edge coordinate of a rotated quad along the row): the left edge included, the right
+// one not, as for every quad.
+void NarrowToUnit(double k, double c, double origin, int* lo, int* hi) {
+    if (k == 0) {
+        if (!(c >= 0 && c < 1)) *hi = *lo;
         return;
     }
-    if (step > 0) {
-        *lo = std::max(*lo, CeilDiv(-start, step));
-        *hi = std::min(*hi, FloorDiv(kOne - 1 - start, step) + 1);
+    // The centres where the coordinate is 0 and 1.
+    const double at0 = origin - c / k, at1 = origin + (1 - c) / k;
+    if (k > 0) {
+        *lo = std::max(*lo, FirstCentreAtOrAfter(at0, *lo, *hi));
+        *hi = std::min(*hi, FirstCentreAtOrAfter(at1, *lo, *hi));
     } else {
-        *lo = std::max(*lo, CeilDiv(start - (kOne - 1), -step));
-        *hi = std::min(*hi, FloorDiv(start, -step) + 1);
+        // Decreasing: above 1 left of at1, below 0 right of at0 (at0 itself still in).
+        *lo = std::max(*lo, PastLastCentreAtOrBefore(at1, *lo, *hi));
+        *hi = std::min(*hi, PastLastCentreAtOrBefore(at0, *lo, *hi));
     }
+    if (*hi < *lo) *hi = *lo;
 }
 
 void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, RowFn row, bool linear) {
@@ -369,22 +371,22 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, RowFn row, bo
     if (i0 >= i1 || j0 >= j1) return;
 
     const double ux = q.sw * ax, uy = q.sw * ay, vx = q.sh * bx, vy = q.sh * by;
-    const int64_t dA = FixedStep(ax), dB = FixedStep(bx), du = FixedStep(ux), dv = FixedStep(vx);
+    const int64_t du = FixedStep(ux), dv = FixedStep(vx);
     uint32_t* samples = Scratch(i1 - i0).data();
     const uint32_t* white = im.px ? nullptr : WhiteRow(i1 - i0);
     for (int j = j0; j < j1; ++j) {
-        const double py = j + 0.5 - ty, px = i0 + 0.5 - tx;
-        int64_t lo = 0, hi = i1 - i0;
-        NarrowToUnit(Fixed(ax * px + ay * py), dA, &lo, &hi);
-        NarrowToUnit(Fixed(bx * px + by * py), dB, &lo, &hi);
+        const double py = j + 0.5 - ty;
+        int lo = i0, hi = i1;
+        NarrowToUnit(ax, ay * py, tx, &lo, &hi);
+        NarrowToUnit(bx, by * py, tx, &lo, &hi);
         if (lo >= hi) continue;
-        const int first = i0 + static_cast<int>(lo), n = static_cast<int>(hi - lo);
-        uint32_t* d = p.px + static_cast<size_t>(j) * p.width + first;
+        const int n = hi - lo;
+        uint32_t* d = p.px + static_cast<size_t>(j) * p.width + lo;
         if (white) {
             row(d, white, n, q.argb);
             continue;
         }
-        const double fx = first + 0.5 - tx;
+        const double fx = lo + 0.5 - tx;
         const int64_t u = Fixed(q.sx + ux * fx + uy * py), v = Fixed(q.sy + vx * fx + vy * py);
         if (linear)
             SampleLinear(im, u, v, du, dv, n, samples);

@@ -99,7 +99,9 @@ TEST_F(FactoriesTest, MapValuesAndCodeSpecificFields) {
     for (int code : {8, 26, 27, 28, 73, 74}) {
         createEnemy(code, 100.0f, 100.0f, 0, 0.0f, 4096);
         EXPECT_EQ(last()->angle, 4096) << code;
-        EXPECT_EQ(last()->kind, 0) << code;
+        cEnemyObjectBase* fresh = enemyMakerFor(code)();
+        EXPECT_EQ(last()->kind, fresh->kind) << code << ": the class's own kind is kept";
+        delete fresh;
     }
     createEnemy(9, 100.0f, 100.0f, 0, 0.0f, 512);
     EXPECT_EQ(last()->angle, 512);

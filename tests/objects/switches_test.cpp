@@ -314,6 +314,7 @@ class TimedSwitches : public Switches {
 protected:
     void SetUp() override {
         Switches::SetUp();
+        ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
         ASSERT_EQ(chdir(dir_.path().c_str()), 0);
         ASSERT_TRUE(PackFileSystem::Initialize());
         for (int index : {5, kSeCount, kSeCountFast, 32})
@@ -332,10 +333,14 @@ protected:
         for (uint32_t& h : seHandleTable) h = LunaSound::kNone;
         LunaSound::Stop();
         PackFileSystem::Shutdown();
+        if (oldDir_[0]) {
+            EXPECT_EQ(chdir(oldDir_), 0);
+        }
     }
     static bool slowTicking() { return LunaSound::IsPlaying(seHandleTable[kSeCount]); }
     static bool fastTicking() { return LunaSound::IsPlaying(seHandleTable[kSeCountFast]); }
     PackTestDir dir_;
+    char oldDir_[4096] = {};
 };
 
 TEST_F(TimedSwitches, ARunOfThreeHundredFramesTicksThenTurnsItsTilesBack) {
@@ -753,6 +758,51 @@ TEST_F(SwitchPictures, SwitchesShowTheirState) {
     cEnemyObjectBase* hold = add(create_HoldSwitchBlock_On, 400, 300);
     EXPECT_EQ(drawn(hold).argb, 0xFEFFFFFFu);
     EXPECT_EQ(drawn(hold).src.x, 120.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in set beside the program places every switch with what it moves.
+TEST(SwitchStandins, RoomsHoldEachSwitchWithItsTilesAndBlocks) {
+    char old[4096] = {};
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(MOSSCART_BINARY_DIR), 0);
+    currentMap = new cMapBase();
+    struct Case {
+        int world, map;
+        std::vector<int> objects;  // kinds that must be there
+        std::vector<int> tiles;
+    };
+    const Case cases[] = {
+        {1, 3, {10, 12, 14, 95, 96}, {40, 42, 44}},
+        {2, 2, {26, 27, 28, 29}, {26, 27}},
+        {3, 3, {40, 41, 42, 70, 71, 72}, {}},
+    };
+    for (int& s : cSaveData::switchState) s = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.world << "_" << c.map);
+        cObjectManager::deleteStageLists();
+        cStageState::world = c.world;
+        cStageState::map = c.map;
+        cStageState::loadMapData();
+        for (int kind : c.objects) {
+            int n = 0;
+            for (const cEnemyObjectBase* o : cObjectManager::stageObjects) n += o->kind == kind ? 1 : 0;
+            EXPECT_GT(n, 0) << "object kind " << kind;
+        }
+        for (int kind : c.tiles) {
+            int n = 0;
+            for (const cMapHitObjectBase* t : cObjectManager::mapHitObjects) n += t->kind == kind ? 1 : 0;
+            EXPECT_GT(n, 0) << "tile kind " << kind;
+        }
+    }
+    cObjectManager::deleteStageLists();
+    cObjectManager::flushDeferredDeletes();
+    delete currentMap;
+    currentMap = nullptr;
+    ASSERT_EQ(chdir(old), 0);
 }
 
 }  // namespace

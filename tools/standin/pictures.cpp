@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace standin {
@@ -12,14 +13,49 @@ namespace standin {
 namespace {
 
 constexpr int kCell = 40;
-constexpr int kSpriteMargin = 2;
-constexpr int kDigitScale = 2;
+constexpr int kMargin = 2;  // clear pixels round every figure
 
-// 3 x 5 digits, one row of three bits per entry, most significant bit on the left.
+// 3 x 5 glyphs, one row of three bits per entry, most significant bit on the left.
 constexpr uint8_t kDigits[10][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
 };
+constexpr uint8_t kLetters[26][5] = {
+    {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6}, {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
+    {3, 4, 5, 5, 3}, {5, 5, 7, 5, 5}, {7, 2, 2, 2, 7}, {1, 1, 1, 5, 2}, {5, 5, 6, 5, 5}, {4, 4, 4, 4, 7},
+    {5, 7, 7, 5, 5}, {6, 5, 5, 5, 5}, {2, 5, 5, 5, 2}, {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5},
+    {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2}, {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5},
+    {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7},
+};
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+uint8_t to8(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+// hue in degrees, saturation and value 0 to 1.
+Rgb hsv(double hue, double sat, double val) {
+    hue = std::fmod(hue, 360.0);
+    if (hue < 0) hue += 360.0;
+    double h = hue / 60.0;
+    int sector = static_cast<int>(h) % 6;
+    double f = h - std::floor(h);
+    double p = val * (1 - sat), q = val * (1 - sat * f), t = val * (1 - sat * (1 - f));
+    switch (sector) {
+        case 0: return {to8(val), to8(t), to8(p)};
+        case 1: return {to8(q), to8(val), to8(p)};
+        case 2: return {to8(p), to8(val), to8(t)};
+        case 3: return {to8(p), to8(q), to8(val)};
+        case 4: return {to8(t), to8(p), to8(val)};
+        default: return {to8(val), to8(p), to8(q)};
+    }
+}
+
+Rgb shade(Rgb c, double k) {
+    auto m = [k](uint8_t v) { return static_cast<uint8_t>(std::clamp(std::lround(v * k), 0L, 255L)); };
+    return {m(c.r), m(c.g), m(c.b)};
+}
 
 uint64_t mix(uint64_t z) {
     z += 0x9E3779B97F4A7C15ull;
@@ -28,86 +64,145 @@ uint64_t mix(uint64_t z) {
     return z ^ (z >> 31);
 }
 
-uint64_t nameHash(const char* s) {
-    uint64_t h = 0xCBF29CE484222325ull;
-    for (; *s; ++s) h = (h ^ static_cast<uint8_t>(*s)) * 0x100000001B3ull;
-    return h;
-}
+uint64_t cellHash(int cx, int cy) { return mix(static_cast<uint64_t>(cx) * 0x10001u + static_cast<uint64_t>(cy)); }
 
-struct Rgb {
-    uint8_t r, g, b;
+class Canvas {
+public:
+    explicit Canvas(Image& img) : img_(img) {}
+
+    void put(int x, int y, Rgb c, uint8_t a = 255) {
+        if (x < clipX0 || y < clipY0 || x >= clipX1 || y >= clipY1) return;
+        if (x < 0 || y < 0 || x >= img_.width || y >= img_.height) return;
+        uint8_t* p = &img_.rgba[(static_cast<size_t>(y) * img_.width + x) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = a;
+    }
+    // Source-over onto what is there.
+    void blend(int x, int y, Rgb c, int a) {
+        if (a >= 255) return put(x, y, c);
+        if (a <= 0 || x < clipX0 || y < clipY0 || x >= clipX1 || y >= clipY1) return;
+        if (x < 0 || y < 0 || x >= img_.width || y >= img_.height) return;
+        uint8_t* p = &img_.rgba[(static_cast<size_t>(y) * img_.width + x) * 4];
+        int da = p[3], oa = a + da * (255 - a) / 255;
+        if (oa == 0) return;
+        auto ch = [&](uint8_t s, uint8_t d) {
+            return static_cast<uint8_t>((s * a + d * da * (255 - a) / 255) / oa);
+        };
+        p[0] = ch(c.r, p[0]);
+        p[1] = ch(c.g, p[1]);
+        p[2] = ch(c.b, p[2]);
+        p[3] = static_cast<uint8_t>(oa);
+    }
+    void fill(int x0, int y0, int w, int h, Rgb c, uint8_t a = 255) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) put(x, y, c, a);
+    }
+    void clear(int x0, int y0, int w, int h) { fill(x0, y0, w, h, {0, 0, 0}, 0); }
+    // Every pixel of the box for which inside(u, v) holds, u and v from -1 to 1 across it.
+    template <class F>
+    void shape(int x0, int y0, int w, int h, Rgb c, F inside) {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                double u = (x + 0.5 - x0) / w * 2 - 1, v = (y + 0.5 - y0) / h * 2 - 1;
+                if (inside(u, v)) put(x, y, c);
+            }
+    }
+    // A shape with a dark outline `line` pixels wide.
+    template <class F>
+    void outlined(int x0, int y0, int w, int h, Rgb body, Rgb line, int lw, F inside) {
+        shape(x0, y0, w, h, line, inside);
+        shape(x0 + lw, y0 + lw, w - 2 * lw, h - 2 * lw, body, inside);
+    }
+    void disc(double cx, double cy, double r, Rgb c) {
+        for (int y = static_cast<int>(cy - r) - 1; y <= cy + r + 1; ++y)
+            for (int x = static_cast<int>(cx - r) - 1; x <= cx + r + 1; ++x) {
+                double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                if (dx * dx + dy * dy <= r * r) put(x, y, c);
+            }
+    }
+    void line(double x0, double y0, double x1, double y1, double width, Rgb c) {
+        int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
+        for (int i = 0; i <= steps; ++i) {
+            double t = static_cast<double>(i) / steps;
+            disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2, c);
+        }
+    }
+    // A soft round glow: alpha falls from `peak` at the centre to nothing at radius r.
+    void glow(double cx, double cy, double r, Rgb c, int peak) {
+        for (int y = static_cast<int>(cy - r); y <= cy + r; ++y)
+            for (int x = static_cast<int>(cx - r); x <= cx + r; ++x) {
+                double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / r;
+                if (d >= 1) continue;
+                double k = (1 - d) * (1 - d);
+                blend(x, y, c, static_cast<int>(peak * k));
+            }
+    }
+
+    static int glyphWidth(int scale) { return 4 * scale; }
+    static int textWidth(const std::string& s, int scale) {
+        return s.empty() ? 0 : static_cast<int>(s.size()) * 4 * scale - scale;
+    }
+    void text(int x0, int y0, const std::string& s, Rgb c, int scale, uint8_t a = 255) {
+        int x = x0;
+        for (char ch : s) {
+            const uint8_t* rows = nullptr;
+            static const uint8_t kDash[5] = {0, 0, 7, 0, 0};
+            if (ch >= '0' && ch <= '9') rows = kDigits[ch - '0'];
+            else if (ch >= 'A' && ch <= 'Z') rows = kLetters[ch - 'A'];
+            else if (ch == '-') rows = kDash;
+            if (rows)
+                for (int row = 0; row < 5; ++row)
+                    for (int col = 0; col < 3; ++col)
+                        if (rows[row] & (4 >> col)) fill(x + col * scale, y0 + row * scale, scale, scale, c, a);
+            x += glyphWidth(scale);
+        }
+    }
+    // Words with a one-pixel dark shadow, so they read on any ground.
+    void shadowed(int x0, int y0, const std::string& s, Rgb c, int scale) {
+        text(x0 + 1, y0 + 1, s, {10, 12, 24}, scale);
+        text(x0, y0, s, c, scale);
+    }
+    // The cell's pixel coordinates, small, in its lower right corner.
+    void label(int x0, int y0, int w, int h, Rgb c, uint8_t a = 255) {
+        std::string xs = std::to_string(x0), ys = std::to_string(y0);
+        int right = x0 + w - kMargin - 1;
+        text(right - textWidth(xs, 1), y0 + h - kMargin - 12, xs, c, 1, a);
+        text(right - textWidth(ys, 1), y0 + h - kMargin - 6, ys, c, 1, a);
+    }
+
+    int clipX0 = -1 << 30, clipY0 = -1 << 30, clipX1 = 1 << 30, clipY1 = 1 << 30;
+    void clip(int x, int y, int w, int h) { clipX0 = x, clipY0 = y, clipX1 = x + w, clipY1 = y + h; }
+    void unclip() { clipX0 = clipY0 = -1 << 30, clipX1 = clipY1 = 1 << 30; }
+
+private:
+    Image& img_;
 };
 
-// A lively colour per cell, from the sheet's name and the cell's place.
-Rgb cellColour(uint64_t sheet, int cx, int cy) {
-    uint64_t h = mix(sheet ^ mix(static_cast<uint64_t>(cx) * 0x10001u + static_cast<uint64_t>(cy)));
-    double hue = static_cast<double>(h & 0xFFFF) / 65536.0 * 6.0;
-    double sat = 0.45 + static_cast<double>((h >> 16) & 0xFF) / 255.0 * 0.35;
-    double val = 0.55 + static_cast<double>((h >> 24) & 0xFF) / 255.0 * 0.40;
-    int sector = static_cast<int>(hue) % 6;
-    double f = hue - std::floor(hue);
-    double p = val * (1 - sat), q = val * (1 - sat * f), t = val * (1 - sat * (1 - f));
-    double r = val, g = t, b = p;
-    switch (sector) {
-        case 0: r = val; g = t; b = p; break;
-        case 1: r = q; g = val; b = p; break;
-        case 2: r = p; g = val; b = t; break;
-        case 3: r = p; g = q; b = val; break;
-        case 4: r = t; g = p; b = val; break;
-        default: r = val; g = p; b = q; break;
-    }
-    auto to8 = [](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-    return {to8(r), to8(g), to8(b)};
+// Shapes, u and v from -1 to 1 across their box.
+bool ellipse(double u, double v) { return u * u + v * v <= 1; }
+bool roundBox(double u, double v, double r) {
+    double du = std::max(std::fabs(u) - (1 - r), 0.0), dv = std::max(std::fabs(v) - (1 - r), 0.0);
+    return du * du + dv * dv <= r * r;
+}
+bool diamond(double u, double v) { return std::fabs(u) + std::fabs(v) <= 1; }
+bool star(double u, double v) {
+    double r = std::hypot(u, v), a = std::atan2(v, u);
+    return r <= 0.62 + 0.38 * std::cos(5 * (a + 1.5708));
+}
+bool heart(double u, double v) {
+    double x = u * 1.22, y = -v * 1.25 + 0.18;
+    double q = x * x + y * y - 1;
+    return q * q * q - x * x * y * y * y <= 0;
 }
 
-void putPixel(Image& img, int x, int y, Rgb c, uint8_t a) {
-    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return;
-    uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
-    p[0] = c.r;
-    p[1] = c.g;
-    p[2] = c.b;
-    p[3] = a;
-}
+const Rgb kInk{18, 20, 30};
+const Rgb kPanelFill{30, 38, 66};
+const Rgb kPanelEdge{150, 170, 214};
+const Rgb kWhite{236, 238, 246};
 
-void fillRect(Image& img, int x0, int y0, int w, int h, Rgb c, uint8_t a) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) putPixel(img, x, y, c, a);
-}
-
-int textWidth(const std::string& s) { return static_cast<int>(s.size()) * 4 * kDigitScale - kDigitScale; }
-
-void drawNumber(Image& img, int x0, int y0, const std::string& s, Rgb c) {
-    int x = x0;
-    for (char ch : s) {
-        const uint8_t* rows = kDigits[ch - '0'];
-        for (int row = 0; row < 5; ++row)
-            for (int col = 0; col < 3; ++col)
-                if (rows[row] & (4 >> col))
-                    fillRect(img, x + col * kDigitScale, y0 + row * kDigitScale, kDigitScale, kDigitScale, c, 255);
-        x += 4 * kDigitScale;
-    }
-}
-
-void drawCell(Image& img, uint64_t sheet, int x0, int y0, SheetStyle style) {
-    Rgb c = cellColour(sheet, x0 / kCell, y0 / kCell);
-    if (style == SheetStyle::Sprites) {
-        fillRect(img, x0 + kSpriteMargin, y0 + kSpriteMargin, kCell - 2 * kSpriteMargin, kCell - 2 * kSpriteMargin,
-                 c, 255);
-    } else {
-        fillRect(img, x0, y0, kCell, kCell, c, 255);
-        Rgb edge{static_cast<uint8_t>(c.r * 3 / 4), static_cast<uint8_t>(c.g * 3 / 4),
-                 static_cast<uint8_t>(c.b * 3 / 4)};
-        fillRect(img, x0, y0, kCell, 1, edge, 255);
-        fillRect(img, x0, y0, 1, kCell, edge, 255);
-    }
-    int luma = c.r * 299 + c.g * 587 + c.b * 114;
-    Rgb ink = luma > 140000 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
-    std::string xs = std::to_string(x0), ys = std::to_string(y0);
-    int lineH = 5 * kDigitScale, gap = 4;
-    int top = y0 + (kCell - (2 * lineH + gap)) / 2;
-    drawNumber(img, x0 + (kCell - textWidth(xs)) / 2, top, xs, ink);
-    drawNumber(img, x0 + (kCell - textWidth(ys)) / 2, top + lineH + gap, ys, ink);
-}
+// ---------------------------------------------------------------- PNG
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -133,10 +228,737 @@ bool writePng(std::vector<uint8_t>* out, int width, int height, png_bytep* rows)
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
+    // Flat colours pack well without row filters, and trying them all costs most of the time.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_rows(png, info, rows);
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+
+// ---------------------------------------------------------------- backgrounds
+
+struct Family {
+    double hue, sat;
+};
+// The worlds' colour families: 1 to 5, 6 the sky of the shooting stage.
+Family layerFamily(int world) {
+    static const Family kFamilies[] = {{205, 0.30}, {205, 0.30}, {38, 0.30}, {265, 0.24},
+                                       {180, 0.26}, {325, 0.22}, {212, 0.34}};
+    return kFamilies[std::clamp(world, 0, 6)];
+}
+
+// Hills that meet at the sheet's edge: a sum of sines whose periods divide the width.
+double hillLine(int x, int width, double base, double amp, int seed) {
+    double t = 2 * 3.14159265358979 * x / width;
+    int k1 = 2 + seed % 3, k2 = 5 + seed % 4;
+    return base + amp * (0.6 * std::sin(k1 * t + seed) + 0.4 * std::sin(k2 * t + 2 * seed));
+}
+
+void drawFarLayer(Canvas& c, int w, int h, int world) {
+    Family f = layerFamily(world);
+    // The sky in four flat bands, lighter towards the horizon.
+    for (int y = 0; y < h; ++y) {
+        int band = std::min(3, y * 4 / std::max(h, 1));
+        Rgb sky = hsv(f.hue, f.sat, 0.22 + 0.02 * band);
+        for (int x = 0; x < w; ++x) c.put(x, y, sky);
+    }
+    // Far mountains, a little lighter.
+    Rgb hills = hsv(f.hue + 12, f.sat * 0.9, 0.31);
+    for (int x = 0; x < w; ++x) {
+        int top = static_cast<int>(hillLine(x, w, h * 0.62, h * 0.10, world));
+        for (int y = std::max(top, 0); y < h; ++y) c.put(x, y, hills);
+    }
+    Rgb faint = hsv(f.hue, f.sat, 0.27);
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) c.label(x, y, kCell, kCell, faint);
+}
+
+void drawNearLayer(Canvas& c, int w, int h, int world) {
+    Family f = layerFamily(world);
+    c.clear(0, 0, w, h);
+    Rgb body = hsv(f.hue + 24, f.sat, 0.35), ridge = hsv(f.hue + 24, f.sat * 0.8, 0.40);
+    for (int x = 0; x < w; ++x) {
+        int top = static_cast<int>(hillLine(x, w, h * 0.74, h * 0.08, world + 7));
+        for (int y = std::max(top, 0); y < h; ++y) c.put(x, y, y < top + 4 ? ridge : body);
+    }
+}
+
+// An opaque picture: sky, sun and hills (family: 0 title, 1 world map, 6 dark backdrop,
+// 7 night, 8 stripes; 9 and up the worlds' story pictures).
+void drawLandscape(Canvas& c, int x0, int y0, int w, int h, int family) {
+    if (family == 8) {  // slow diagonal stripes
+        Rgb a = hsv(220, 0.35, 0.22), b = hsv(220, 0.35, 0.28);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) c.put(x0 + x, y0 + y, ((x + y) / 40) % 2 ? a : b);
+        return;
+    }
+    double hue = family == 0 ? 250 : family == 1 ? 200 : family == 6 ? 190 : family == 7 ? 235 : 30 + 60 * family;
+    double val = family == 6 || family == 7 ? 0.22 : 0.42;
+    for (int y = 0; y < h; ++y) {
+        int band = std::min(5, y * 6 / std::max(h, 1));
+        Rgb sky = hsv(hue + band * 6, 0.40, val + 0.04 * band);
+        for (int x = 0; x < w; ++x) c.put(x0 + x, y0 + y, sky);
+    }
+    if (family == 6) return;
+    c.disc(x0 + w * 0.78, y0 + h * 0.28, std::min(w, h) * 0.09, hsv(45, 0.45, family == 7 ? 0.85 : 0.95));
+    Rgb far = hsv(hue + 30, 0.35, val + 0.10), near = hsv(hue + 60, 0.40, val + 0.02);
+    for (int x = 0; x < w; ++x) {
+        int t1 = static_cast<int>(hillLine(x, w, h * 0.62, h * 0.08, family + 3));
+        int t2 = static_cast<int>(hillLine(x, w, h * 0.80, h * 0.06, family + 5));
+        for (int y = std::max(t1, 0); y < h; ++y) c.put(x0 + x, y0 + y, y >= t2 ? near : far);
+    }
+}
+
+// ---------------------------------------------------------------- map chips
+
+enum class Chip { None, Ground, Ledge, Ice, Spring, Spikes, Ladder, Hook, SwitchOpen, SwitchShut, Appearing,
+                  Vanishing, Lock };
+
+struct ChipCell {
+    int x, y;
+    Chip kind;
+    int code;  // the chip number written on the cell; for switch tiles the colour
+};
+
+// Where each chip sits on the sheet (the game's chip table) and what it is.
+std::vector<ChipCell> chipCells() {
+    std::vector<ChipCell> v;
+    auto run = [&](int first, int last, int x, int y, Chip k) {
+        for (int c = first; c <= last; ++c) v.push_back({x + 40 * (c - first), y, k, c});
+    };
+    run(1, 5, 0, 0, Chip::Ground);
+    run(6, 10, 0, 40, Chip::Ledge);
+    run(11, 13, 0, 80, Chip::Ground);
+    run(14, 16, 0, 120, Chip::Ledge);
+    v.push_back({200, 0, Chip::Ice, 20});
+    v.push_back({240, 0, Chip::Spring, 21});
+    v.push_back({360, 240, Chip::Appearing, 26});
+    v.push_back({360, 280, Chip::Vanishing, 27});
+    run(31, 34, 200, 160, Chip::Spikes);
+    for (int c = 40; c <= 45; ++c)
+        v.push_back({40 * c - 1400, 80, c % 2 ? Chip::SwitchShut : Chip::SwitchOpen, (c - 40) / 2});
+    v.push_back({80, 160, Chip::Ladder, 50});
+    v.push_back({120, 160, Chip::Hook, 51});
+    run(60, 62, 0, 240, Chip::Ground);
+    run(63, 65, 0, 280, Chip::Ground);
+    run(66, 68, 0, 320, Chip::Ledge);
+    for (int c = 72; c <= 74; ++c) v.push_back({120, 40 * c - 2640, Chip::Ground, c});
+    run(75, 77, 160, 240, Chip::Ground);
+    run(78, 80, 160, 280, Chip::Ledge);
+    run(81, 89, 122, 360, Chip::Ground);  // this row starts two pixels in
+    run(90, 98, 0, 440, Chip::Ledge);
+    run(99, 100, 440, 240, Chip::Ground);
+    run(101, 103, 400, 280, Chip::Ground);
+    run(104, 106, 400, 320, Chip::Ledge);
+    v.push_back({560, 280, Chip::Lock, 0});
+    return v;
+}
+
+Rgb switchColour(int colour) {
+    static const Rgb kColours[] = {{226, 62, 62}, {70, 110, 236}, {238, 200, 50}};
+    return kColours[std::clamp(colour, 0, 2)];
+}
+
+void drawChip(Canvas& c, const ChipCell& cell) {
+    const int x = cell.x, y = cell.y;
+    c.clip(x, y, kCell, kCell);
+    const Rgb dirt = hsv(28 + (cell.code % 3) * 4, 0.45, 0.56 + (cell.code % 2) * 0.04);
+    const Rgb dark = shade(dirt, 0.6);
+    Rgb labelInk = shade(dirt, 0.78);
+    switch (cell.kind) {
+        case Chip::Ground:
+            c.fill(x, y, kCell, kCell, dirt);
+            c.fill(x, y, kCell, 5, hsv(40, 0.50, 0.78));  // the top edge
+            c.fill(x, y + 5, kCell, 1, dark);
+            c.fill(x, y + kCell - 1, kCell, 1, dark);
+            c.fill(x + kCell - 1, y, 1, kCell, dark);
+            for (int i = 0; i < 3; ++i) {  // a few stones
+                uint64_t hsh = cellHash(cell.code, i);
+                c.disc(x + 6 + static_cast<int>(hsh % 26), y + 12 + static_cast<int>((hsh >> 8) % 18), 2, dark);
+            }
+            break;
+        case Chip::Ledge: {
+            c.clear(x, y, kCell, kCell);
+            Rgb plank = hsv(30, 0.50, 0.66);
+            c.fill(x, y, kCell, 10, shade(plank, 0.45));
+            c.fill(x, y + 1, kCell, 8, plank);
+            c.fill(x + 1, y + 2, kCell - 2, 2, hsv(36, 0.40, 0.82));
+            c.fill(x + 8, y + 10, 3, 6, shade(plank, 0.45));  // brackets
+            c.fill(x + kCell - 11, y + 10, 3, 6, shade(plank, 0.45));
+            labelInk = {0, 0, 0};
+            c.unclip();
+            return;
+        }
+        case Chip::Ice: {
+            Rgb ice{176, 222, 246};
+            c.fill(x, y, kCell, kCell, ice);
+            c.fill(x, y, kCell, 3, {240, 250, 255});
+            c.line(x + 8, y + 30, x + 20, y + 10, 2, {236, 248, 255});
+            c.line(x + 22, y + 34, x + 32, y + 18, 2, {236, 248, 255});
+            c.fill(x, y + kCell - 1, kCell, 1, {110, 160, 200});
+            labelInk = {110, 160, 200};
+            break;
+        }
+        case Chip::Spring:
+            c.clear(x, y, kCell, kCell);
+            c.fill(x + 4, y + 2, 32, 8, {40, 20, 20});
+            c.fill(x + 5, y + 3, 30, 6, {230, 80, 60});
+            for (int i = 0; i < 4; ++i)
+                c.line(x + 10 + (i % 2) * 20, y + 12 + i * 6, x + 30 - (i % 2) * 20, y + 15 + i * 6, 3, {190, 196, 206});
+            c.fill(x + 4, y + 36, 32, 4, {90, 94, 104});
+            c.unclip();
+            return;
+        case Chip::Spikes: {
+            c.clear(x, y, kCell, kCell);
+            int dir = cell.code - 31;  // up, down, left, right
+            Rgb metal{200, 204, 214}, edge{70, 74, 88};
+            for (int i = 0; i < 4; ++i) {
+                double a = 5 + i * 10;
+                auto tri = [&](double s, double t) {  // s along the base, t from base to tip
+                    double base0 = a - 5, base1 = a + 5;
+                    double half = (1 - t / 36.0) * 5;
+                    return t >= 0 && t <= 36 && s >= (base0 + base1) / 2 - half && s <= (base0 + base1) / 2 + half;
+                };
+                for (int py = 0; py < kCell; ++py)
+                    for (int px = 0; px < kCell; ++px) {
+                        double s = dir < 2 ? px + 0.5 : py + 0.5;
+                        double t = dir == 0 ? 39.5 - py : dir == 1 ? py + 0.5 : dir == 2 ? 39.5 - px : px + 0.5;
+                        if (tri(s, t)) c.put(x + px, y + py, tri(s, t + 1.5) && tri(s + 1, t) && tri(s - 1, t) ? metal : edge);
+                    }
+            }
+            c.unclip();
+            return;
+        }
+        case Chip::Ladder:
+            c.clear(x, y, kCell, kCell);
+            c.fill(x + 6, y, 4, kCell, {120, 80, 40});
+            c.fill(x + 30, y, 4, kCell, {120, 80, 40});
+            for (int i = 0; i < 4; ++i) c.fill(x + 6, y + 4 + i * 10, 28, 3, {170, 120, 66});
+            c.unclip();
+            return;
+        case Chip::Hook:
+            c.fill(x, y, kCell, kCell, {112, 116, 132});
+            c.fill(x + 1, y + 1, kCell - 2, kCell - 2, {150, 154, 170});
+            for (int py = 0; py < kCell; ++py)
+                for (int px = 0; px < kCell; ++px) {
+                    double d = std::hypot(px + 0.5 - 20, py + 0.5 - 20);
+                    if (d >= 8 && d <= 13) c.put(x + px, y + py, {60, 62, 74});
+                }
+            labelInk = {90, 94, 110};
+            break;
+        case Chip::SwitchShut: {
+            Rgb col = switchColour(cell.code);
+            c.fill(x, y, kCell, kCell, shade(col, 0.55));
+            c.fill(x + 2, y + 2, kCell - 4, kCell - 4, col);
+            c.fill(x + 4, y + 4, kCell - 8, 3, shade(col, 1.25));
+            c.fill(x + 12, y + 12, 16, 16, shade(col, 0.75));
+            labelInk = shade(col, 0.55);
+            break;
+        }
+        case Chip::SwitchOpen: {
+            Rgb col = switchColour(cell.code);
+            c.clear(x, y, kCell, kCell);
+            for (int i = 0; i < kCell; ++i)
+                if ((i / 4) % 2 == 0) {
+                    c.fill(x + i, y, 1, 2, col);
+                    c.fill(x + i, y + kCell - 2, 1, 2, col);
+                    c.fill(x, y + i, 2, 1, col);
+                    c.fill(x + kCell - 2, y + i, 2, 1, col);
+                }
+            c.unclip();
+            return;
+        }
+        case Chip::Appearing:
+            c.fill(x, y, kCell, kCell, {60, 70, 120});
+            c.fill(x + 2, y + 2, kCell - 4, kCell - 4, {110, 130, 210});
+            c.text(x + 14, y + 10, "-", kWhite, 4);
+            c.text(x + 16, y + 8, "1", kWhite, 3);
+            labelInk = {60, 70, 120};
+            break;
+        case Chip::Vanishing:
+            c.fill(x, y, kCell, kCell, {96, 84, 76});
+            c.fill(x + 2, y + 2, kCell - 4, kCell - 4, {150, 132, 118});
+            c.line(x + 6, y + 8, x + 18, y + 20, 2, {70, 60, 54});
+            c.line(x + 18, y + 20, x + 14, y + 34, 2, {70, 60, 54});
+            c.line(x + 18, y + 20, x + 34, y + 16, 2, {70, 60, 54});
+            labelInk = {96, 84, 76};
+            break;
+        case Chip::Lock:
+            c.fill(x, y, kCell, kCell, {120, 30, 30});
+            c.fill(x + 2, y + 2, kCell - 4, kCell - 4, {220, 60, 60});
+            c.fill(x + 14, y + 18, 12, 12, {60, 20, 20});
+            c.disc(x + 20, y + 16, 6, {60, 20, 20});
+            labelInk = {120, 30, 30};
+            break;
+        case Chip::None:
+            break;
+    }
+    std::string code = std::to_string(cell.code);
+    c.text(x + kCell - 2 - Canvas::textWidth(code, 1), y + kCell - 7, code, labelInk, 1);
+    c.unclip();
+}
+
+void drawMapChips(Canvas& c, int w, int h) {
+    // Cells the chip table does not name: plain stone blocks.
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            c.fill(x, y, kCell, kCell, {96, 98, 110});
+            c.fill(x + 1, y + 1, kCell - 2, kCell - 2, {128, 130, 142});
+            c.label(x, y, kCell, kCell, {96, 98, 110});
+        }
+    for (const ChipCell& cell : chipCells()) drawChip(c, cell);
+}
+
+// ---------------------------------------------------------------- figures
+
+// A creature: round body with an outline, two eyes looking `facing` (-1 left, 1 right,
+// 0 ahead) and feet; `kind` picks the body's shape.
+void drawCreature(Canvas& c, int x0, int y0, int w, int h, Rgb body, int kind, int facing) {
+    Rgb line = shade(body, 0.28);
+    int bx = x0 + kMargin, by = y0 + kMargin, bw = w - 2 * kMargin, bh = h - 2 * kMargin - 4;
+    switch (kind % 4) {
+        case 0: c.outlined(bx, by, bw, bh, body, line, 2, ellipse); break;
+        case 1: c.outlined(bx, by, bw, bh, body, line, 2, [](double u, double v) { return roundBox(u, v, 0.45); }); break;
+        case 2:
+            c.outlined(bx, by, bw, bh, body, line, 2,
+                       [](double u, double v) { return ellipse(u, v * 1.1 + 0.1) || (std::fabs(u) < 0.25 && v < -0.6 && v > -1); });
+            break;
+        default: c.outlined(bx, by, bw, bh, body, line, 2, [](double u, double v) { return diamond(u * 0.85, v * 0.9); }); break;
+    }
+    // Feet.
+    int fy = y0 + h - kMargin - 6;
+    c.fill(x0 + w / 2 - bw / 4 - 3, fy, 7, 4, line);
+    c.fill(x0 + w / 2 + bw / 4 - 3, fy, 7, 4, line);
+    // Eyes.
+    double ex = x0 + w / 2.0 + facing * bw * 0.18, ey = by + bh * 0.38, gap = bw * 0.16, r = std::max(2.0, bw * 0.09);
+    for (int s : {-1, 1}) {
+        c.disc(ex + s * gap, ey, r, {250, 250, 250});
+        c.disc(ex + s * gap + facing * r * 0.4, ey, r * 0.55, kInk);
+    }
+}
+
+void drawEnemies(Canvas& c, int w, int h) {
+    c.clear(0, 0, w, h);
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            uint64_t hsh = cellHash(x / kCell, y / kCell);
+            Rgb body = hsv(static_cast<double>(hsh % 46), 0.72, 0.82 + (hsh >> 8) % 10 / 100.0);
+            drawCreature(c, x, y, kCell, kCell, body, static_cast<int>((hsh >> 16) % 4), (x / kCell) % 2 ? 1 : -1);
+            c.label(x, y, kCell, kCell, shade(body, 0.4));
+        }
+}
+
+// A boss: figures two cells square, with horns, in the boss's own colour.
+void drawBoss(Canvas& c, int w, int h, int boss) {
+    static const double kHues[] = {300, 22, 270, 350, 46};
+    c.clear(0, 0, w, h);
+    const int s = 2 * kCell;
+    for (int y = 0; y < h; y += s)
+        for (int x = 0; x < w; x += s) {
+            Rgb body = hsv(kHues[std::clamp(boss, 0, 4)], 0.62, 0.80 + ((x / s + y / s) % 3) * 0.05);
+            Rgb line = shade(body, 0.25);
+            c.outlined(x + 4, y + 2, 14, 20, line, line, 0, [](double u, double v) { return std::fabs(u) <= (v + 1) / 2; });
+            c.outlined(x + s - 18, y + 2, 14, 20, line, line, 0, [](double u, double v) { return std::fabs(u) <= (v + 1) / 2; });
+            drawCreature(c, x, y + 8, s, s - 8, body, boss, (x / s) % 2 ? 1 : -1);
+            c.text(x + s / 2 - Canvas::textWidth(std::to_string(boss + 1), 3) / 2, y + s - 34,
+                   std::to_string(boss + 1), line, 3);
+            c.label(x, y, s, s, line);
+        }
+}
+
+void drawBullets(Canvas& c, int w, int h, int family) {
+    c.clear(0, 0, w, h);
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            uint64_t hsh = cellHash(x / kCell, y / kCell);
+            Rgb col = hsv((family ? 300 : 10) + static_cast<double>(hsh % 40), 0.70, 1.0);
+            c.glow(x + 20, y + 20, 18, col, 255);
+            c.disc(x + 20, y + 20, 6, {255, 240, 220});
+            c.label(x, y, kCell, kCell, shade(col, 0.5));
+        }
+}
+
+// The player: a kappa with a shell, in the player's colour, facing left on the rows
+// starting at 0, 120, 240 ... and right on the others; each cell's column and row in dark digits.
+void drawPlayer(Canvas& c, int w, int h) {
+    c.clear(0, 0, w, h);
+    const Rgb body{kPlayerR, kPlayerG, kPlayerB}, line{16, 54, 26}, beak{240, 176, 60}, shell{150, 110, 60},
+        plate{200, 236, 210};
+    const int cw = 50, ch = 60;
+    for (int row = 0; row * ch + ch <= h; ++row)
+        for (int col = 0; col * cw + cw <= w; ++col) {
+            int x = col * cw, y = row * ch;
+            int facing = row % 2 ? 1 : -1;
+            c.clip(x, y, cw, ch);
+            // Shell on the back.
+            int sx = facing > 0 ? x + 4 : x + cw - 22;
+            c.outlined(sx, y + 24, 18, 24, shell, line, 2, ellipse);
+            // Body and head.
+            c.outlined(x + 11, y + 22, 28, 28, body, line, 2, ellipse);
+            c.outlined(x + 10, y + 3, 30, 24, body, line, 2, ellipse);
+            c.outlined(x + 16, y + 2, 18, 7, plate, line, 1, ellipse);  // the dish on the head
+            // Beak and eye towards the facing side.
+            int bx = facing > 0 ? x + 37 : x + 3;
+            c.outlined(bx, y + 14, 10, 7, beak, line, 1, ellipse);
+            double ex = x + 25 + facing * 7;
+            c.disc(ex, y + 12, 3.5, {250, 250, 250});
+            c.disc(ex + facing * 1.2, y + 12, 1.8, kInk);
+            // Legs, spread by the column, so the walking cells differ.
+            int spread = (col % 4) * 2;
+            c.fill(x + 16 - spread / 2, y + 49, 6, 8, line);
+            c.fill(x + 28 + spread / 2, y + 49, 6, 8, line);
+            // The cell's column and row on the belly.
+            std::string mark = std::to_string(col) + std::string(1, static_cast<char>('A' + row));
+            c.text(x + 25 - Canvas::textWidth(mark, 1) / 2, y + 34, mark, line, 1);
+            c.unclip();
+        }
+}
+
+void drawPlayerTools(Canvas& c, int w, int h) {
+    c.clear(0, 0, w, h);
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            Rgb col = hsv(186 + (x / kCell % 3) * 8, 0.60, 0.70);
+            c.outlined(x + kMargin, y + kMargin + 6, kCell - 2 * kMargin, kCell - 2 * kMargin - 12, col,
+                       shade(col, 0.3), 2, [](double u, double v) { return roundBox(u, v, 0.6); });
+            c.label(x, y, kCell, kCell, shade(col, 0.35));
+        }
+}
+
+// Items and the stage's things: each cell a shape of its own among coins, gems, doors,
+// signs, stars, boxes and rings.
+void drawObjects(Canvas& c, int w, int h) {
+    static const Rgb kColours[] = {{240, 204, 64}, {86, 196, 236}, {100, 126, 232}, {176, 116, 224},
+                                   {224, 224, 236}, {170, 116, 62},  {236, 140, 60}};
+    c.clear(0, 0, w, h);
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            uint64_t hsh = cellHash(x / kCell, y / kCell);
+            Rgb col = kColours[hsh % 7];
+            Rgb line = shade(col, 0.3);
+            int bx = x + kMargin, by = y + kMargin, bs = kCell - 2 * kMargin;
+            switch ((hsh >> 8) % 7) {
+                case 0: c.outlined(bx + 4, by + 4, bs - 8, bs - 8, col, line, 2, ellipse); break;  // coin
+                case 1: c.outlined(bx, by, bs, bs, col, line, 2, diamond); break;                  // gem
+                case 2:  // door
+                    c.outlined(bx + 6, by, bs - 12, bs, col, line, 2, [](double u, double v) {
+                        return std::fabs(u) <= 1 && (v > -0.4 || u * u + (v + 0.4) * (v + 0.4) / 0.36 <= 1);
+                    });
+                    c.disc(x + 26, y + 24, 2, line);
+                    break;
+                case 3:  // sign on a post
+                    c.fill(x + 18, y + 20, 4, 18, line);
+                    c.outlined(bx + 2, by + 2, bs - 4, 20, col, line, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+                    break;
+                case 4: c.outlined(bx, by, bs, bs, col, line, 2, star); break;
+                case 5: c.outlined(bx + 2, by + 2, bs - 4, bs - 4, col, line, 2, [](double u, double v) { return roundBox(u, v, 0.2); }); break;
+                default:  // ring
+                    c.outlined(bx + 2, by + 2, bs - 4, bs - 4, col, line, 2, [](double u, double v) {
+                        double r = u * u + v * v;
+                        return r <= 1 && r >= 0.3;
+                    });
+                    break;
+            }
+            c.label(x, y, kCell, kCell, shade(col, 0.55));
+        }
+}
+
+void drawGlows(Canvas& c, int w, int h) {
+    static const Rgb kColours[] = {{255, 255, 255}, {255, 210, 140}, {150, 220, 255}, {255, 160, 200}};
+    c.clear(0, 0, w, h);
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            uint64_t hsh = cellHash(x / kCell, y / kCell);
+            Rgb col = kColours[hsh % 4];
+            c.glow(x + 20, y + 20, 18, col, 230);
+            c.label(x, y, kCell, kCell, shade(col, 0.6), 48);  // faint: the glows are added to the picture
+        }
+}
+
+// ---------------------------------------------------------------- panels and the HUD
+
+void drawPanelCells(Canvas& c, int w, int h) {
+    for (int y = 0; y < h; y += kCell)
+        for (int x = 0; x < w; x += kCell) {
+            c.fill(x, y, kCell, kCell, {44, 54, 84});
+            c.fill(x + 1, y + 1, kCell - 2, kCell - 2, {36, 45, 72});
+            c.label(x, y, kCell, kCell, {70, 82, 116});
+        }
+}
+
+std::vector<std::string> splitLines(const char* words) {
+    std::vector<std::string> lines(1);
+    for (const char* p = words ? words : ""; *p; ++p) {
+        if (*p == '|') lines.emplace_back();
+        else lines.back() += *p;
+    }
+    return lines;
+}
+
+void drawPanel(Canvas& c, const Region& r) {
+    c.clear(r.x, r.y, r.w, r.h);
+    c.outlined(r.x, r.y, r.w, r.h, kPanelFill, kPanelEdge, 2, [&](double u, double v) {
+        return roundBox(u * 1.0, v, 0.0) && !(std::fabs(u) > 1 - 8.0 / r.w && std::fabs(v) > 1 - 8.0 / r.h &&
+                                              std::hypot((std::fabs(u) - (1 - 8.0 / r.w)) * r.w / 2,
+                                                         (std::fabs(v) - (1 - 8.0 / r.h)) * r.h / 2) > 4);
+    });
+    c.fill(r.x + 4, r.y + 4, r.w - 8, 1, {60, 72, 112});
+    if (r.value == 2) c.clear(r.x + 250, r.y + 10, r.w - 260, r.h - 20);  // the item window's opening
+    if (!r.words) return;
+    std::string s = r.words;
+    if (r.value == 1) {  // big words in the middle (the logo, the game-over picture)
+        int scale = std::clamp((r.w - 24) / std::max(Canvas::textWidth(s, 1), 1), 1, 8);
+        c.shadowed(r.x + (r.w - Canvas::textWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s,
+                   {250, 226, 120}, scale);
+    } else {
+        c.shadowed(r.x + 12, r.y + 10, s, kWhite, 2);
+    }
+}
+
+void drawToolIcon(Canvas& c, const Region& r);
+
+void drawRegion(Canvas& c, const Region& r) {
+    c.clip(r.x, r.y, r.w, r.h);
+    switch (r.shape) {
+        case Shape::Panel: drawPanel(c, r); break;
+        case Shape::Plate: {
+            static const Rgb kFills[] = {{56, 96, 150}, {232, 172, 72}, {206, 222, 255}};
+            Rgb fill = kFills[std::clamp(r.value, 0, 2)];
+            c.clear(r.x, r.y, r.w, r.h);
+            c.outlined(r.x, r.y, r.w, r.h, fill, shade(fill, 0.4), 2,
+                       [&](double u, double v) { return roundBox(u, v * 1.0, std::min(1.0, 10.0 / r.h)); });
+            c.fill(r.x + 6, r.y + 4, r.w - 12, 2, shade(fill, 1.2));
+            if (r.words) {
+                std::string s = r.words;
+                int scale = r.h >= 40 ? 3 : 2;
+                while (scale > 1 && Canvas::textWidth(s, scale) > r.w - 12) --scale;
+                Rgb ink = r.value == 1 ? Rgb{60, 30, 10} : kWhite;
+                c.text(r.x + (r.w - Canvas::textWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, ink, scale);
+            }
+            break;
+        }
+        case Shape::Words: {
+            c.clear(r.x, r.y, r.w, r.h);
+            std::vector<std::string> lines = splitLines(r.words);
+            int scale = r.h >= 50 && lines.size() == 1 ? 3 : 2;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                int y = lines.size() == 1 ? r.y + (r.h - 5 * scale) / 2 : r.y + 5 + 25 * static_cast<int>(i);
+                c.shadowed(r.x + (lines.size() == 1 ? 12 : 10), y, lines[i], kWhite, scale);
+            }
+            break;
+        }
+        case Shape::Frame: {
+            if (r.value < 2) c.clear(r.x, r.y, r.w, r.h);  // 2 and 3 lie on a panel
+            Rgb col = r.value % 2 ? Rgb{250, 214, 90} : Rgb{240, 244, 255};
+            c.fill(r.x, r.y, r.w, 3, col);
+            c.fill(r.x, r.y + r.h - 3, r.w, 3, col);
+            c.fill(r.x, r.y, 3, r.h, col);
+            c.fill(r.x + r.w - 3, r.y, 3, r.h, col);
+            break;
+        }
+        case Shape::Heart:
+        case Shape::HeartEmpty: {
+            c.clear(r.x, r.y, r.w, r.h);
+            bool full = r.shape == Shape::Heart;
+            c.outlined(r.x, r.y, r.w, r.h, full ? Rgb{232, 48, 72} : Rgb{70, 56, 70}, {50, 10, 20}, 2, heart);
+            if (full) c.disc(r.x + r.w * 0.32, r.y + r.h * 0.32, r.w * 0.09, {255, 190, 200});
+            break;
+        }
+        case Shape::Bar: {
+            Rgb col = r.value ? Rgb{236, 76, 50} : Rgb{250, 200, 60};
+            c.fill(r.x, r.y, r.w, r.h, col);
+            c.fill(r.x, r.y, r.w, 2, shade(col, 1.15));
+            c.fill(r.x, r.y + r.h - 2, r.w, 2, shade(col, 0.75));
+            break;
+        }
+        case Shape::HudFrame: {
+            c.clear(r.x, r.y, r.w, r.h);
+            const Rgb rail{150, 170, 214};
+            if (r.value == 1) {  // the end piece: rails above and below, the end on the right
+                c.fill(r.x, r.y, r.w, 2, rail);
+                c.fill(r.x, r.y + r.h - 2, r.w, 2, rail);
+                c.fill(r.x + r.w - 2, r.y, 2, r.h, rail);
+                break;
+            }
+            Region body{r.x, r.y, 146, 72, Shape::Panel, 0, nullptr};
+            drawPanel(c, body);
+            c.clip(r.x, r.y, r.w, r.h);
+            c.fill(r.x + 60, r.y + 45, r.w - 60, 15, rail);
+            c.clear(r.x + 68, r.y + 47, r.w - 68, 11);
+            c.fill(r.x + 62, r.y + 47, 6, 11, kPanelFill);
+            break;
+        }
+        case Shape::ToolIcon: drawToolIcon(c, r); break;
+        case Shape::Landscape: drawLandscape(c, r.x, r.y, r.w, r.h, r.value); break;
+        case Shape::Ring: {
+            c.clear(r.x, r.y, r.w, r.h);
+            Rgb col = r.value ? Rgb{250, 214, 90} : Rgb{220, 236, 255};
+            double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0, rad = std::min(r.w, r.h) / 2.0;
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) {
+                    double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / rad;
+                    double k = 1 - std::fabs(d - 0.8) / 0.18;
+                    if (k > 0) c.put(x, y, col, static_cast<uint8_t>(std::lround(255 * std::min(1.0, k * 1.6))));
+                }
+            // A notch, so a turn shows.
+            c.disc(cx, r.y + rad * 0.2 + 1, rad * 0.12, col);
+            break;
+        }
+        case Shape::Clear: c.clear(r.x, r.y, r.w, r.h); break;
+    }
+    c.unclip();
+}
+
+// A tool's symbol on a rounded tile with its number; 100 the mushroom, 101 the key, 102 the UFO.
+void drawToolIcon(Canvas& c, const Region& r) {
+    c.clear(r.x, r.y, r.w, r.h);
+    const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+    if (r.value >= 100) {
+        if (r.value == 100) {  // a mushroom: red cap with white spots on a pale stem
+            c.outlined(static_cast<int>(cx - 8), static_cast<int>(cy - 2), 16, 14, {236, 224, 200}, {60, 30, 20}, 2,
+                       [](double u, double v) { return roundBox(u, v, 0.5); });
+            c.outlined(static_cast<int>(cx - 20), r.y + 1, 40, 18, {226, 50, 50}, {60, 20, 20}, 2,
+                       [](double u, double v) { return ellipse(u, v) && v < 0.6; });
+            c.disc(cx - 8, r.y + 8, 2.5, {255, 255, 255});
+            c.disc(cx + 6, r.y + 6, 2.5, {255, 255, 255});
+        } else if (r.value == 101) {  // a key
+            Rgb gold{246, 204, 70}, dark{90, 60, 10};
+            c.line(cx - 10, cy, cx + 26, cy, 8, dark);
+            c.line(cx - 10, cy, cx + 25, cy, 4, gold);
+            c.outlined(static_cast<int>(cx - 34), static_cast<int>(cy - 16), 32, 32, gold, dark, 3, ellipse);
+            c.disc(cx - 18, cy, 6, dark);
+            c.fill(static_cast<int>(cx + 14), static_cast<int>(cy), 4, 12, gold);
+            c.fill(static_cast<int>(cx + 22), static_cast<int>(cy), 4, 9, gold);
+        } else {  // a UFO
+            c.outlined(static_cast<int>(cx - 12), r.y + 1, 24, 16, {170, 230, 255}, {20, 40, 60}, 2, ellipse);
+            c.outlined(r.x + 1, static_cast<int>(cy - 4), r.w - 2, 12, {200, 204, 220}, {40, 44, 60}, 2, ellipse);
+        }
+        return;
+    }
+    c.outlined(r.x + 2, r.y + 2, r.w - 4, r.h - 4, kPanelFill, kPanelEdge, 2,
+               [](double u, double v) { return roundBox(u, v, 0.25); });
+    // Warm and cool hues by turns, none of them the player's green.
+    static const double kHues[] = {30, 200, 0, 48, 220, 180, 250, 200, 320, 290, 10, 60, 45};
+    const Rgb sym = hsv(kHues[std::clamp(r.value, 0, 12)], 0.55, 0.95), dark = shade(sym, 0.3);
+    const double s = r.w / 68.0;
+    switch (r.value) {
+        case 0:  // drill: a cone pointing right
+            c.outlined(static_cast<int>(cx - 22 * s), static_cast<int>(cy - 14 * s), static_cast<int>(40 * s),
+                       static_cast<int>(28 * s), sym, dark, 2, [](double u, double v) { return std::fabs(v) <= (1 - u) / 2 + 0.02; });
+            break;
+        case 1:  // stun shot: a ball with sparks
+            c.outlined(static_cast<int>(cx - 12 * s), static_cast<int>(cy - 12 * s), static_cast<int>(24 * s),
+                       static_cast<int>(24 * s), sym, dark, 2, ellipse);
+            for (int i = 0; i < 4; ++i) {
+                double a = i * 1.5708 + 0.785;
+                c.line(cx + std::cos(a) * 16 * s, cy + std::sin(a) * 16 * s, cx + std::cos(a) * 22 * s,
+                       cy + std::sin(a) * 22 * s, 3, sym);
+            }
+            break;
+        case 2:  // bomb with its fuse
+            c.outlined(static_cast<int>(cx - 16 * s), static_cast<int>(cy - 10 * s), static_cast<int>(32 * s),
+                       static_cast<int>(32 * s), {60, 62, 80}, {10, 10, 20}, 2, ellipse);
+            c.line(cx + 6 * s, cy - 10 * s, cx + 14 * s, cy - 20 * s, 3, {200, 170, 120});
+            c.disc(cx + 15 * s, cy - 21 * s, 3, {255, 200, 60});
+            break;
+        case 3:  // stretching arm: an arm and a hand
+            c.line(cx - 22 * s, cy + 10 * s, cx + 8 * s, cy - 6 * s, 7, dark);
+            c.line(cx - 22 * s, cy + 10 * s, cx + 8 * s, cy - 6 * s, 4, sym);
+            c.outlined(static_cast<int>(cx + 2 * s), static_cast<int>(cy - 18 * s), static_cast<int>(20 * s),
+                       static_cast<int>(20 * s), sym, dark, 2, ellipse);
+            break;
+        case 4:  // stone statue: a grey block with a face
+            c.outlined(static_cast<int>(cx - 14 * s), static_cast<int>(cy - 18 * s), static_cast<int>(28 * s),
+                       static_cast<int>(34 * s), {160, 160, 168}, {50, 50, 60}, 2, [](double u, double v) { return roundBox(u, v, 0.4); });
+            c.disc(cx - 5 * s, cy - 6 * s, 2, {50, 50, 60});
+            c.disc(cx + 5 * s, cy - 6 * s, 2, {50, 50, 60});
+            break;
+        case 5:
+        case 6: {  // shoes; the dash shoes with speed lines
+            c.outlined(static_cast<int>(cx - 12 * s), static_cast<int>(cy - 16 * s), static_cast<int>(16 * s),
+                       static_cast<int>(30 * s), sym, dark, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(static_cast<int>(cx - 12 * s), static_cast<int>(cy + 2 * s), static_cast<int>(30 * s),
+                       static_cast<int>(14 * s), sym, dark, 2, [](double u, double v) { return roundBox(u, v, 0.5); });
+            if (r.value == 6)
+                for (int i = 0; i < 3; ++i) c.line(cx - 26 * s, cy - 10 * s + i * 8 * s, cx - 16 * s, cy - 10 * s + i * 8 * s, 2, sym);
+            else
+                c.fill(static_cast<int>(cx + 10 * s), static_cast<int>(cy - 22 * s), 3, static_cast<int>(40 * s), sym);
+            break;
+        }
+        case 7:  // water jet: a drop
+            c.outlined(static_cast<int>(cx - 13 * s), static_cast<int>(cy - 20 * s), static_cast<int>(26 * s),
+                       static_cast<int>(36 * s), {90, 170, 250}, {10, 40, 90}, 2,
+                       [](double u, double v) { return ellipse(u, (v - 0.3) / 0.7) || (v < 0 && std::fabs(u) <= (v + 1) * 0.8); });
+            break;
+        case 8:  // healing: a cross
+            c.fill(static_cast<int>(cx - 5 * s), static_cast<int>(cy - 18 * s), static_cast<int>(10 * s), static_cast<int>(36 * s), sym);
+            c.fill(static_cast<int>(cx - 18 * s), static_cast<int>(cy - 5 * s), static_cast<int>(36 * s), static_cast<int>(10 * s), sym);
+            break;
+        case 9:  // return: an arrow home
+            c.line(cx + 14 * s, cy + 8 * s, cx - 12 * s, cy + 8 * s, 5, sym);
+            c.line(cx - 12 * s, cy + 8 * s, cx - 2 * s, cy - 2 * s, 5, sym);
+            c.line(cx - 12 * s, cy + 8 * s, cx - 2 * s, cy + 18 * s, 5, sym);
+            c.line(cx + 14 * s, cy + 8 * s, cx + 14 * s, cy - 14 * s, 5, sym);
+            break;
+        default:  // the rest: a star
+            c.outlined(static_cast<int>(cx - 18 * s), static_cast<int>(cy - 18 * s), static_cast<int>(36 * s),
+                       static_cast<int>(36 * s), sym, dark, 2, star);
+            break;
+    }
+    std::string n = std::to_string(r.value);
+    c.shadowed(r.x + r.w - 6 - Canvas::textWidth(n, 2), r.y + r.h - 15, n, kWhite, 2);
+}
+
+// ---------------------------------------------------------------- portraits
+
+// Faces of one speaker, one a cell (300 or 350 by 500); the expression follows the
+// cell: calm, glad, sad, cross, surprised, eyes shut.
+void drawPortraits(Canvas& c, int w, int h, int speaker) {
+    static const Rgb kSkins[] = {{130, 214, 150}, {250, 214, 180}, {240, 196, 170}, {226, 206, 250},
+                                 {250, 200, 170}, {246, 222, 196}, {200, 220, 250}, {232, 196, 150}};
+    static const double kHair[] = {30, 20, 0, 270, 350, 300, 210, 45};
+    c.clear(0, 0, w, h);
+    const int cw = speaker == 0 ? 300 : 350, ch = 500;
+    const Rgb skin = kSkins[std::clamp(speaker, 0, 7)], line{30, 24, 30};
+    const Rgb hair = hsv(kHair[std::clamp(speaker, 0, 7)], 0.55, 0.55), cloth = hsv(kHair[std::clamp(speaker, 0, 7)] + 180, 0.35, 0.55);
+    int index = 0;
+    for (int y = 0; y + ch <= h; y += ch)
+        for (int x = 0; x + cw <= w; x += cw, ++index) {
+            c.clip(x, y, cw, ch);
+            const int mid = x + cw / 2, face = y + 190, fw = cw * 62 / 100, fh = 260;
+            // Shoulders, hair behind, the face.
+            c.outlined(x + 20, y + 300, cw - 40, 196, cloth, line, 4, [](double u, double v) { return roundBox(u, v, 0.5); });
+            c.outlined(mid - fw / 2 - 14, face - fh / 2 - 20, fw + 28, fh + 10, hair, line, 4, ellipse);
+            c.outlined(mid - fw / 2, face - fh / 2, fw, fh, skin, line, 4, ellipse);
+            const int expr = index % 6;
+            const double ex = fw * 0.2, ey = face - 10;
+            for (int s : {-1, 1}) {
+                double cx = mid + s * ex;
+                switch (expr) {
+                    case 1: c.line(cx - 14, ey + 4, cx, ey - 8, 6, line); c.line(cx, ey - 8, cx + 14, ey + 4, 6, line); break;
+                    case 4: c.disc(cx, ey, 17, {255, 255, 255}); c.disc(cx, ey, 7, line); break;
+                    case 5: c.line(cx - 14, ey, cx + 14, ey, 6, line); break;
+                    default: c.disc(cx, ey, 12, {255, 255, 255}); c.disc(cx, ey + 2, 7, line); break;
+                }
+                if (expr == 2) c.line(cx - 16, ey - 20 - s * 6, cx + 16, ey - 20 + s * 6, 5, line);
+                if (expr == 3) c.line(cx - 16, ey - 26 + s * 8, cx + 16, ey - 26 - s * 8, 6, line);
+            }
+            const double my = face + 70;
+            switch (expr) {
+                case 1:
+                    for (int i = -30; i <= 30; i += 2) c.disc(mid + i, my - 4 + (900 - i * i) / 90.0, 3.5, line);
+                    break;
+                case 2:
+                    for (int i = -26; i <= 26; i += 2) c.disc(mid + i, my + 6 - (676 - i * i) / 90.0, 3.5, line);
+                    break;
+                case 4: c.outlined(mid - 14, static_cast<int>(my - 14), 28, 32, {120, 40, 50}, line, 4, ellipse); break;
+                default: c.line(mid - 22, my, mid + 22, my, 6, line); break;
+            }
+            c.label(x, y, cw, ch, shade(cloth, 0.5));
+            c.unclip();
+        }
 }
 
 }  // namespace
@@ -146,14 +968,28 @@ Image drawSheet(const ImageEntry& entry) {
     img.width = std::max(entry.width, 1);
     img.height = std::max(entry.height, 1);
     img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
-    uint64_t sheet = nameHash(entry.name);
-    for (int y = 0; y < img.height; y += kCell)
-        for (int x = 0; x < img.width; x += kCell) drawCell(img, sheet, x, y, entry.style);
-    for (const FlatCell& f : entry.flatCells) {
-        Rgb c{static_cast<uint8_t>(f.rgba >> 24), static_cast<uint8_t>(f.rgba >> 16),
-              static_cast<uint8_t>(f.rgba >> 8)};
-        fillRect(img, f.x, f.y, kCell, kCell, c, static_cast<uint8_t>(f.rgba));
+    Canvas c(img);
+    const int w = img.width, h = img.height;
+    switch (entry.look) {
+        case Look::FarLayer: drawFarLayer(c, w, h, entry.family); break;
+        case Look::NearLayer: drawNearLayer(c, w, h, entry.family); break;
+        case Look::Picture: drawLandscape(c, 0, 0, w, h, 9 + entry.family); break;
+        case Look::MapChips: drawMapChips(c, w, h); break;
+        case Look::Player: drawPlayer(c, w, h); break;
+        case Look::PlayerTools: drawPlayerTools(c, w, h); break;
+        case Look::Enemies: drawEnemies(c, w, h); break;
+        case Look::Boss: drawBoss(c, w, h, entry.family); break;
+        case Look::Bullets: drawBullets(c, w, h, entry.family); break;
+        case Look::Objects: drawObjects(c, w, h); break;
+        case Look::Glows: drawGlows(c, w, h); break;
+        case Look::Panels: drawPanelCells(c, w, h); break;
+        case Look::Portraits: drawPortraits(c, w, h, entry.family); break;
     }
+    for (const Region& r : entry.regions) drawRegion(c, r);
+    for (const FlatCell& f : entry.flatCells)
+        c.fill(f.x, f.y, kCell, kCell,
+               {static_cast<uint8_t>(f.rgba >> 24), static_cast<uint8_t>(f.rgba >> 16), static_cast<uint8_t>(f.rgba >> 8)},
+               static_cast<uint8_t>(f.rgba));
     return img;
 }
 

@@ -12,9 +12,16 @@ struct Image {
     std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
 };
 
-// A sheet of 40-pixel cells, each in its own colour with its pixel coordinates
-// written on it.
+// A sheet drawn as what it shows (see Look): calm backgrounds, tiles as tiles, figures
+// with outlines on clear margins, panels with their words. Every cell carries its pixel
+// coordinates in small digits, so no two cells of a sheet are alike.
 Image drawSheet(const ImageEntry& entry);
+
+// The player's colour: the figure's body on the player sheet is this colour, and
+// nothing else in the set comes near it (see isPlayerColour).
+constexpr uint8_t kPlayerR = 70, kPlayerG = 235, kPlayerB = 90;
+// The rule that finds the player's body on a picture.
+constexpr bool isPlayerColour(uint8_t r, uint8_t g, uint8_t b) { return g >= 200 && r <= 120 && b <= 130; }
 
 // PNG bytes (8-bit RGBA, no time stamp): the same image always gives the same bytes.
 // Empty on failure.

@@ -6,10 +6,21 @@
 
 namespace standin {
 
-// How a sheet is drawn.
-enum class SheetStyle {
-    Sprites,     // 40-pixel cells with transparent margins
-    Background,  // opaque 40-pixel cells, no margins (layers and full-screen pictures)
+// What a sheet shows, which decides how its cells are drawn.
+enum class Look {
+    FarLayer,    // a world's back layer: opaque, dim and calm
+    NearLayer,   // a world's front layer: hills in the lower part, open sky above
+    Picture,     // an opaque full-screen picture (story pictures)
+    MapChips,    // the tiles, each drawn as what it is
+    Player,      // the player: 50 x 60 cells, one bright figure facing left or right
+    PlayerTools, // the arm and the tools' pieces
+    Enemies,     // warm figures with an outline
+    Boss,        // one boss: large figures in its own colour
+    Bullets,     // small warm glows
+    Objects,     // items, pick-ups, doors, signs, save points and the gate
+    Glows,       // soft glows (the additive sheets)
+    Panels,      // menus and windows
+    Portraits,   // talk faces, one speaker a sheet
 };
 
 // A cell painted in one flat colour over its whole 40 x 40 area, without margin or
@@ -19,11 +30,37 @@ struct FlatCell {
     uint32_t rgba;  // 0xRRGGBBAA
 };
 
+// A rectangle the game takes from a sheet and what it shows there, drawn over the
+// sheet's cells.
+enum class Shape {
+    Panel,      // a window: dark fill, light border, its words centred near the top
+    Plate,      // a menu plate: a bright fill with its word
+    Words,      // words only, one line per '|' 25 pixels apart, on a clear ground
+    Frame,      // a light outline, clear inside (value 0 white, 1 gold; 2 and 3 the same drawn on a panel)
+    Heart,      // a full heart
+    HeartEmpty, // an empty heart
+    Bar,        // the energy bar (value 0 normal, 1 warning)
+    ToolIcon,   // a tool's symbol and number (value: the tool)
+    HudFrame,   // the HUD's frame, open where the energy bar shows
+    Landscape,  // an opaque calm landscape (value: colour family)
+    Ring,       // a soft ring
+    Clear,      // nothing
+};
+
+struct Region {
+    int x, y, w, h;
+    Shape shape;
+    int value;
+    const char* words;  // upper-case letters, digits, spaces; '|' breaks a line
+};
+
 struct ImageEntry {
     const char* name;
     int width, height;
-    SheetStyle style;
+    Look look;
+    int family;  // colour family: the world of a layer, the hue of a boss or speaker
     std::vector<FlatCell> flatCells;
+    std::vector<Region> regions;
 };
 
 struct SoundEntry {

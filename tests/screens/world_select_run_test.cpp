@@ -67,7 +67,8 @@ TEST_F(WorldSelectRun, DollBossBeatenThenTheWorldSelectThenWorldTwo) {
     KitImage sheet;
     ASSERT_TRUE(loadImage("img/system/worldselect.png", &sheet));
     expectFromSheet(sheet, 0, 0, 0, 0, 640, 170, "the world map");
-    expectFromSheet(sheet, Screen::kTiles[1].x, Screen::kTiles[1].y, 762, 0, 120, 60, "the frame on world 1");
+    // The frame's top edge, clear of the marker turning at its middle.
+    expectFromSheet(sheet, Screen::kTiles[1].x, Screen::kTiles[1].y, 762, 0, 120, 6, "the frame on world 1");
 
     tap(Button::RIGHT);
     EXPECT_EQ(Screen::cursor, 2);

@@ -750,12 +750,13 @@ void drawRegion(Canvas& c, const Region& r) {
             break;
         }
         case Shape::Frame: {
-            if (r.value < 2) c.clear(r.x, r.y, r.w, r.h);  // 2 and 3 lie on a panel
+            if (r.value < 2 || r.value > 3) c.clear(r.x, r.y, r.w, r.h);  // 2 and 3 lie on a panel
             Rgb col = r.value % 2 ? Rgb{250, 214, 90} : Rgb{240, 244, 255};
-            c.fill(r.x, r.y, r.w, 3, col);
-            c.fill(r.x, r.y + r.h - 3, r.w, 3, col);
-            c.fill(r.x, r.y, 3, r.h, col);
-            c.fill(r.x + r.w - 3, r.y, 3, r.h, col);
+            const int t = r.value > 3 ? 6 : 3;
+            c.fill(r.x, r.y, r.w, t, col);
+            c.fill(r.x, r.y + r.h - t, r.w, t, col);
+            c.fill(r.x, r.y, t, r.h, col);
+            c.fill(r.x + r.w - t, r.y, t, r.h, col);
             break;
         }
         case Shape::Heart:

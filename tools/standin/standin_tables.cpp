@@ -93,7 +93,11 @@ const std::vector<ImageEntry>& imageTable() {
         // Front end.
         {"img/system/title.png", 1760, 1560, L::Panels, 0, {}, titleRegions()},
         {"img/system/config.png", 1520, 1200, L::Panels, 0, {}, {{0, 480, 640, 480, Shape::Landscape, 7, nullptr}}},
-        {"img/system/worldselect.png", 1040, 640, L::Panels, 0, {}, {{0, 0, 640, 480, Shape::Landscape, 1, nullptr}}},
+        {"img/system/worldselect.png", 1040, 640, L::Panels, 0, {},
+         {{0, 0, 640, 480, Shape::Landscape, 1, nullptr},
+          {640, 0, 120, 120, kPlate, 0, "LOCKED"},
+          {762, 0, 120, 120, kFrame, 5, nullptr},
+          {884, 0, 61, 61, Shape::Ring, 1, nullptr}}},
         // Background layers.
         {"img/BG/BG_01.png", 2048, 512, L::FarLayer, 1, {}, {}},
         {"img/BG/BG_front.png", 2048, 512, L::NearLayer, 1, {}, {}},

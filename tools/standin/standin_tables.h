@@ -36,7 +36,8 @@ enum class Shape {
     Panel,      // a window: dark fill, light border, its words centred near the top
     Plate,      // a menu plate: a bright fill with its word
     Words,      // words only, one line per '|' 25 pixels apart, on a clear ground
-    Frame,      // a light outline, clear inside (value 0 white, 1 gold; 2 and 3 the same drawn on a panel)
+    Frame,      // a light outline, clear inside (value 0 white, 1 gold; 2 and 3 the same
+                //  drawn on a panel; 4 and 5 twice as wide)
     Heart,      // a full heart
     HeartEmpty, // an empty heart
     Bar,        // the energy bar (value 0 normal, 1 warning)

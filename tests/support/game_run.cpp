@@ -20,6 +20,8 @@
 #include "kit/input.h"
 #include "kit/sound.h"
 #include "screens/title_screen.h"
+#include "stage/effect_base.h"
+#include "stage/effects.h"
 #include "stage/map_base.h"
 #include "stage/object_manager.h"
 #include "stage/save_data.h"
@@ -126,6 +128,16 @@ void GameRun::startGame(int slot) {
     for (int i = 0; i < slot; ++i) tap(Button::RIGHT);
     frame(Button::ITEM);
     ASSERT_EQ(currentScene, 6);
+    if (keepOpening || cStageState::world != 1 || cStageState::map != 1) return;
+    for (int i = 0; i < 300 && cSaveData::eventFlags[3] == 0; ++i) frame(Button::CHANGEF);
+    // The greeting's white flash fades out before play is looked at.
+    const auto flashing = [] {
+        for (const cEffectObjectBase* fx : cObjectManager::effects)
+            if (fx->kind == EffectKind::kWhiteFlash) return true;
+        return false;
+    };
+    for (int i = 0; i < 100 && flashing(); ++i) frame(0);
+    frame(0);
 }
 
 void GameRun::expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int sy, int w, int h, const char* what) {

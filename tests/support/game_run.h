@@ -25,6 +25,8 @@ protected:
     void tap(uint16_t button);
 
     // From the title: the file select, then slot `slot`'s new game or saved game (scene 6).
+    // A new game's greeting by the witch on 1_1 is skipped with CHANGEF held unless
+    // keepOpening is set, so the player stands at the start with play running.
     void startGame(int slot = 0);
 
     // The picture's pixels in a rectangle agree with the sheet's opaque pixels at the source
@@ -38,6 +40,7 @@ protected:
     std::filesystem::path gameFolder() const { return out_ / "game"; }
 
     bool savePictures = false;
+    bool keepOpening = false;
     std::vector<uint32_t> picture;
     int width = 0, height = 0;
     int frameNumber = 0;

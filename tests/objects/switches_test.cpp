@@ -537,6 +537,61 @@ TEST_F(TimedSwitches, AMovedBlockCarriesThePlayer) {
     EXPECT_EQ(cKobbel::hitLeft, 403.0f - static_cast<float>(cKobbel::halfWidth));
 }
 
+// The in-game frame's order: objects move, the player's collisions, the interactions, the commit.
+void stageFrame() {
+    PlayerStage::hold(0);
+    cKobbel::updateControl();
+    updateObjects();
+    cKobbel::collide();
+    interactObjects();
+    cKobbel::commitPosition();
+}
+
+TEST_F(TimedSwitches, ThePlayerRidesAMovedBlockThroughTheFrame) {
+    PlayerStage::addRow(PlayerStage::Tile::Block, 0, 30, 20);
+    cEnemyObjectBase* sw = add(create_MoveBlockSwitch, 200, 780, 0, 2.0f, 60);
+    cEnemyObjectBase* block = add(create_MoveBlock_FromSwitch, 400, 500);
+    // The player lands on the block and stays there.
+    cKobbel::setPosition(400.0f, 400.0f);
+    cKobbel::inAir = 1;
+    for (int i = 0; i < 60; ++i) stageFrame();
+    ASSERT_EQ(cKobbel::hitBottom, block->boxTop) << "standing on the block";
+    const float x0 = cKobbel::x;
+    sw->param = sw->angle = 60;
+    cKobbel::setPosition(cKobbel::x, cKobbel::y);
+    // A stun shot presses the switch from afar.
+    cPlayerBullet* shot = cObjectManager::playerShots[5];
+    shot->active = 1;
+    shot->kind = ShotKind::kStunShot;
+    shot->x = 200.0f;
+    shot->y = 780.0f;
+    interactObjects();
+    shot->active = 0;
+    for (int i = 0; i < 120; ++i) stageFrame();
+    EXPECT_EQ(block->x, 520.0f);
+    EXPECT_NEAR(cKobbel::x, x0 + 120.0f, 2.5f) << "carried along";
+    EXPECT_EQ(cKobbel::hitBottom, block->boxTop) << "still on top";
+}
+
+TEST_F(TimedSwitches, ALandedPlayerPressesATimedSwitchOnceAndSinksWithIt) {
+    PlayerStage::addRow(PlayerStage::Tile::Block, 0, 30, 20);
+    cEnemyObjectBase* sw = add(create_ApeearBlockSwitch, 300, 780, 0, 0.0f, 100);
+    cMapHitObjectBase* t = tile(26, 500, 500);
+    cKobbel::setPosition(300.0f, 600.0f);
+    cKobbel::inAir = 1;
+    int frames = 0;
+    while (t->solid == 0 && frames < 120) {
+        stageFrame();
+        ++frames;
+    }
+    ASSERT_EQ(t->solid, 1) << "pressed by landing";
+    for (int i = 0; i < 30; ++i) stageFrame();
+    EXPECT_EQ(sw->boxTop, 790.0f);
+    EXPECT_EQ(cKobbel::hitBottom, 790.0f) << "the player sank with it";
+    for (int i = 0; i < 80; ++i) stageFrame();
+    EXPECT_EQ(t->solid, 0) << "the run ended";
+}
+
 // ---- one-time and hold switches ----
 
 TEST_F(Switches, OnetimeSwitchesAreReArmedInListOrder) {

@@ -38,6 +38,10 @@ struct cInputState {
     static uint16_t idle;      // neither now nor prev
 };
 
+// This frame's button masks, one button at a time.
+inline bool buttonPressed(uint16_t button) { return (cInputState::pressed & button) != 0; }
+inline bool buttonHeld(uint16_t button) { return (cInputState::held & button) != 0; }
+
 class ProfileIni;
 void loadKeyMap();
 void applyKeyMap(const ProfileIni& ini);  // the bindings of an already read file

@@ -119,6 +119,10 @@ void playBgm(int id) {
     currentBgmId = id;
 }
 
+void playSoundEffect(int index) {
+    if (index >= 0 && index < kSeHandleCount) LunaSound::Play(seHandleTable[index], 0);
+}
+
 void applySeVolume() {
     for (uint32_t handle : seHandleTable) LunaSound::SetVolume(handle, static_cast<float>(effectVolumeSetting), 0);
 }

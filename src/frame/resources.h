@@ -30,6 +30,10 @@ void drawSprite(int slot, const RectF& src, const RectF& dst, float z, uint32_t 
 void drawSpriteRotated(int slot, const RectF& src, const RectF& dst, float z, int angle, float offX, float offY,
                        uint32_t argb);
 void playBgm(int id);
+// Plays sound effect `index` of the table once (nothing outside the table).
+void playSoundEffect(int index);
+// Opaque white with an alpha of 0 to 255: the colour of a quad faded by alpha alone.
+inline uint32_t whiteAlpha(int32_t alpha) { return (static_cast<uint32_t>(alpha & 0xFF) << 24) | 0xFFFFFFu; }
 void applySeVolume();
 // Loads a sound effect into its table entry, releasing what the entry held first,
 // so reloading a world's sounds never leaks a sound slot.

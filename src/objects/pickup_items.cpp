@@ -24,7 +24,6 @@ constexpr int kSeLifeUp = 36;
 constexpr int kSparkle = 24;
 constexpr int kPickUpBurst = 42;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
 
 bool inReach(const cEnemyObjectBase& o) {
     const float dx = o.x - cKobbel::x;
@@ -88,7 +87,7 @@ public:
         sparkles(*this, 4);
         cKobbel::mushrooms += 1;
         removed = 1;
-        playSe(kSeMushroom);
+        playSoundEffect(kSeMushroom);
         if (cKobbel::mushrooms > 999) cSaveData::achievements[7] = 1;
     }
     void draw() override { drawItem(*this, 400, 0, 40); }
@@ -104,7 +103,7 @@ public:
         sparkles(*this, 6);
         cKobbel::energy += 100.0f;  // the player's commit caps it at the maximum
         removed = 1;
-        playSe(kSeMushroom);
+        playSoundEffect(kSeMushroom);
     }
     void draw() override { drawItem(*this, 520, 0, 40); }
 };
@@ -119,7 +118,7 @@ public:
         spawnEffect(x, y, kPickUpBurst, 0, 0);
         cKobbel::life += 2;  // capped by the player's commit
         removed = 1;
-        playSe(kSeLifeUp);
+        playSoundEffect(kSeLifeUp);
     }
     void draw() override { drawItem(*this, 520, 40, 40); }
 };
@@ -136,7 +135,7 @@ public:
         if (!inReach(*this)) return;
         cKobbel::life += 1;
         removed = 1;
-        playSe(kSeLifeUp);
+        playSoundEffect(kSeLifeUp);
     }
     void draw() override { drawItem(*this, 0, 560, 58); }
 };

@@ -50,11 +50,8 @@ constexpr int32_t kWindowFullHeight = 382;
 constexpr int32_t kOpenFramesCap = 11;
 constexpr int32_t kFramesBeforeChoice = 3;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
 
-bool pressed(uint16_t button) { return (cInputState::pressed & button) != 0; }
 
-uint32_t whiteWithAlpha(int32_t a) { return (static_cast<uint32_t>(a) << 24) | 0xFFFFFFu; }
 
 CSprite2D* titleBatch() {
     if (spriteSlotTable.size() <= static_cast<size_t>(kTitleSheet)) return nullptr;
@@ -98,7 +95,7 @@ void drawFileSelect() {
     quad(20, 50, static_cast<float>(cTitleScreen::windowWidth), 382, 0, 480, 594, 382);
     if (cTitleScreen::windowWidth != kWindowFullWidth) return;
 
-    const uint32_t frame = whiteWithAlpha(cTitleScreen::blinkAlpha);
+    const uint32_t frame = whiteAlpha(cTitleScreen::blinkAlpha);
     const int32_t cursor = cTitleScreen::fileCursor;
     if (cursor >= 0 && cursor <= 2) {
         const float sourceX = cTitleScreen::deleteMode ? 168.0f : 0.0f;
@@ -114,37 +111,37 @@ void updateFileSelect() {
     int32_t& cursor = cTitleScreen::fileCursor;
     if (cTitleScreen::openFrames < kOpenFramesCap) ++cTitleScreen::openFrames;
     if (cursor < cTitleScreen::kDeleteButton) {
-        if (pressed(Button::RIGHT)) {
+        if (buttonPressed(Button::RIGHT)) {
             ++cursor;
-            playSe(kSeMenuFocus);
+            playSoundEffect(kSeMenuFocus);
         }
-        if (pressed(Button::LEFT)) {
+        if (buttonPressed(Button::LEFT)) {
             --cursor;
-            playSe(kSeMenuFocus);
+            playSoundEffect(kSeMenuFocus);
         }
     }
-    if (pressed(Button::DOWN)) {
+    if (buttonPressed(Button::DOWN)) {
         cursor = cTitleScreen::kDeleteButton;
         cTitleScreen::openFrames = 0;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     }
-    if (pressed(Button::UP) && cursor == cTitleScreen::kDeleteButton) {
+    if (buttonPressed(Button::UP) && cursor == cTitleScreen::kDeleteButton) {
         cursor = 0;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     }
     if (cursor == 3) cursor = 0;
     if (cursor < 0) cursor = 2;
 
     const bool ready = cTitleScreen::openFrames >= kFramesBeforeChoice;
-    if (pressed(Button::JUMP) && ready && !cTitleScreen::deleteMode) {
+    if (buttonPressed(Button::JUMP) && ready && !cTitleScreen::deleteMode) {
         cTitleScreen::fileSelectOpen = 0;
         cTitleScreen::menuCursor = 0;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     }
-    if (pressed(Button::ITEM) && ready && cursor < 4) {
+    if (buttonPressed(Button::ITEM) && ready && cursor < 4) {
         if (!cTitleScreen::deleteMode) {
             cSaveData::slot = cursor;
-            playSe(kSeSave);
+            playSoundEffect(kSeSave);
             releaseSprite(kTitleSheet);
             releaseSprite(kConfigSheet);
             cSaveData::loadSlot();
@@ -152,55 +149,55 @@ void updateFileSelect() {
             cGameScene::restartMap();
             currentScene = 6;
         } else {
-            playSe(kSeBomb);
+            playSoundEffect(kSeBomb);
             cSaveData::eraseSlot(cursor);
         }
     }
-    if (cTitleScreen::deleteMode && pressed(Button::UP | Button::JUMP)) {
+    if (cTitleScreen::deleteMode && buttonPressed(Button::UP | Button::JUMP)) {
         cTitleScreen::deleteMode = 0;
         cTitleScreen::openFrames = 0;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     }
-    if (pressed(Button::ITEM) && cursor == cTitleScreen::kDeleteButton) {
+    if (buttonPressed(Button::ITEM) && cursor == cTitleScreen::kDeleteButton) {
         cTitleScreen::deleteMode = 1;
         cTitleScreen::openFrames = 0;
         cursor = 0;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     }
 }
 
 void updateMenu() {
     int32_t& cursor = cTitleScreen::menuCursor;
-    if (pressed(Button::DOWN)) {
+    if (buttonPressed(Button::DOWN)) {
         ++cursor;
-        playSe(kSeItemFocus);
+        playSoundEffect(kSeItemFocus);
     }
-    if (pressed(Button::UP)) {
+    if (buttonPressed(Button::UP)) {
         --cursor;
-        playSe(kSeItemFocus);
+        playSoundEffect(kSeItemFocus);
     }
     if (cursor < 0) cursor = 3;
     if (cursor > 3) cursor = 0;
-    if (!pressed(Button::ITEM)) return;
+    if (!buttonPressed(Button::ITEM)) return;
     switch (cursor) {
         case 0:
             cTitleScreen::fileSelectOpen = 1;
             cTitleScreen::windowWidth = 0;
             cTitleScreen::openFrames = 0;
             cTitleScreen::fileCursor = 0;
-            playSe(kSeItemWindow);
+            playSoundEffect(kSeItemWindow);
             break;
         case 1:
             cOptionsScreen::row = 0;
             currentScene = 1;
-            playSe(kSeItemWindow);
+            playSoundEffect(kSeItemWindow);
             break;
         case 2:
             cRecordsScreen::frames = 0;
             cRecordsScreen::width = 0;
             cRecordsScreen::height = 0;
             currentScene = 3;
-            playSe(kSeItemWindow);
+            playSoundEffect(kSeItemWindow);
             break;
         case 3:
             AppFrame::RequestExit();

@@ -25,3 +25,7 @@ struct cCameraState {
 // Once per stage step, after the player's position commit and the boss's update.
 void updateCamera();
 void requestCameraPan(float speed, int32_t angle, float viewX, float viewY);
+
+// A map position in view space (the camera's view at the top left of the screen).
+inline float toViewX(float mapX) { return mapX - cCameraState::x; }
+inline float toViewY(float mapY) { return mapY - cCameraState::y; }

@@ -18,9 +18,6 @@ constexpr int kSeItemFocus = 8;
 constexpr int kSeItemWindow = 9;
 constexpr int kExtraWorld = 5;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
-bool pressed(uint16_t button) { return (cInputState::pressed & button) != 0; }
-uint32_t whiteWithAlpha(int32_t a) { return (static_cast<uint32_t>(a & 0xFF) << 24) | 0xFFFFFFu; }
 
 void hudQuad(float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh,
              uint32_t argb = 0xFFFFFFFFu) {
@@ -121,7 +118,7 @@ void cGameScene::drawHud() {
 
     const float barX = shooterMode != 0 || energyAboveNeed(cKobbel::currentTool, cKobbel::energy) ? 0.0f : 300.0f;
     const float length = static_cast<float>(hudEnergyLength);
-    if (bossPhase < 2) hudQuad(barX, 185, length, 10, 73, 54, length, 10, whiteWithAlpha(hudPulse));
+    if (bossPhase < 2) hudQuad(barX, 185, length, 10, 73, 54, length, 10, whiteAlpha(hudPulse));
     if (bossPhase < 4) hudQuad(0, 113, 218, 72, 5, 7, 218, 72);
     if (bossPhase < 2) {
         const float e = cKobbel::maxEnergy;
@@ -142,7 +139,7 @@ void cGameScene::drawHud() {
 
     if (bossPhase < 2) {
         for (int i = 0; i < cKobbel::maxLife; ++i) {
-            hudQuad(24, 88, 25, 25, 150.0f + 28.0f * static_cast<float>(i), 5, 25, 25, whiteWithAlpha(220));
+            hudQuad(24, 88, 25, 25, 150.0f + 28.0f * static_cast<float>(i), 5, 25, 25, whiteAlpha(220));
         }
         for (int i = 0; i < cKobbel::life; ++i) {
             hudQuad(0, 88, 24, 24, 151.0f + 28.0f * static_cast<float>(i), 5, 24, 24);
@@ -151,51 +148,51 @@ void cGameScene::drawHud() {
 }
 
 void cGameScene::updateToolSelect() {
-    if (pressed(Button::IWINDOW) && itemWindowOpen == 0) {
+    if (buttonPressed(Button::IWINDOW) && itemWindowOpen == 0) {
         itemWindowOpen = 1;
-        playSe(kSeItemWindow);
+        playSoundEffect(kSeItemWindow);
         windowCursor = cKobbel::currentTool;
-    } else if (pressed(Button::JUMP) && itemWindowOpen == 1) {
+    } else if (buttonPressed(Button::JUMP) && itemWindowOpen == 1) {
         itemWindowOpen = 0;
-        playSe(kSeItemFocus);
+        playSoundEffect(kSeItemFocus);
     }
 
     if (itemWindowOpen == 0) {
         if (cKobbel::currentTool <= 10 && cKobbel::toolBusy == 0) {
-            if (pressed(Button::CHANGEF)) {
-                playSe(kSeItemFocus);
+            if (buttonPressed(Button::CHANGEF)) {
+                playSoundEffect(kSeItemFocus);
                 cKobbel::currentTool = cycleForward(cKobbel::currentTool);
             }
-            if (pressed(Button::CHANGEB)) {
-                playSe(kSeItemFocus);
+            if (buttonPressed(Button::CHANGEB)) {
+                playSoundEffect(kSeItemFocus);
                 cKobbel::currentTool = cycleBackward(cKobbel::currentTool);
             }
         }
         return;
     }
 
-    if (cKobbel::currentTool <= 10 && !pressed(Button::ITEM)) {
-        if (pressed(Button::DOWN)) {
-            playSe(kSeItemFocus);
+    if (cKobbel::currentTool <= 10 && !buttonPressed(Button::ITEM)) {
+        if (buttonPressed(Button::DOWN)) {
+            playSoundEffect(kSeItemFocus);
             ++windowCursor;
             if (windowCursor == 5) windowCursor = 0;
             if (windowCursor == 10) windowCursor = 5;
         }
-        if (pressed(Button::UP)) {
-            playSe(kSeItemFocus);
+        if (buttonPressed(Button::UP)) {
+            playSoundEffect(kSeItemFocus);
             --windowCursor;
             if (windowCursor == 4) windowCursor = 9;
             if (windowCursor == -1) windowCursor = 4;
         }
-        if (pressed(Button::LEFT) || pressed(Button::RIGHT)) {
-            playSe(kSeItemFocus);
+        if (buttonPressed(Button::LEFT) || buttonPressed(Button::RIGHT)) {
+            playSoundEffect(kSeItemFocus);
             windowCursor += windowCursor < 5 ? 5 : -5;
         }
     }
-    if (pressed(Button::ITEM) && choosable(windowCursor)) {
+    if (buttonPressed(Button::ITEM) && choosable(windowCursor)) {
         cKobbel::currentTool = windowCursor;
         itemWindowOpen = 0;
-        playSe(kSeItemWindow);
+        playSoundEffect(kSeItemWindow);
     }
 }
 
@@ -246,7 +243,7 @@ void cGameScene::drawItemWindow() {
     const RectF marker = t <= 4 ? RectF{250, 90.0f + 48.0f * static_cast<float>(t), 50, 50}
                                 : RectF{570, 48.0f * static_cast<float>(t) - 150.0f, 50, 50};
     drawSpriteRotated(kItemWindowSheet, RectF{0, 458, 50, 50}, marker, kDepth, markerAngle, 0, 0,
-                      whiteWithAlpha(240));
+                      whiteAlpha(240));
 
     textScroll += 0.5f;
     const float s = textScroll;

@@ -29,9 +29,6 @@ constexpr int kShooterTool = 12;
 int32_t stripeOffset1 = 0;
 int32_t stripeOffset2 = 0;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
-bool pressed(uint16_t button) { return (cInputState::pressed & button) != 0; }
-uint32_t whiteWithAlpha(int32_t a) { return (static_cast<uint32_t>(a & 0xFF) << 24) | 0xFFFFFFu; }
 
 void quad(int slot, RectF src, RectF dst, uint32_t argb = 0xFFFFFFFFu) { drawSprite(slot, src, dst, kDepth, argb); }
 
@@ -96,7 +93,7 @@ void drawWorldMap() {
             mx += cKobbel::x / 60.0f;
             my += cKobbel::y / 60.0f;
         }
-        quad(v.markerSlot, v.marker, RectF{mx, my, 32, 32}, whiteWithAlpha(cGameScene::pauseBlink));
+        quad(v.markerSlot, v.marker, RectF{mx, my, 32, 32}, whiteAlpha(cGameScene::pauseBlink));
     }
     quad(kMapViewSheet, v.label, RectF{v.labelX, v.labelY, 253, 27});
 }
@@ -118,13 +115,13 @@ void drawMapName() {
 }  // namespace
 
 void cGameScene::updatePauseMenu() {
-    const bool menuPressed = pressed(Button::MENU);
+    const bool menuPressed = buttonPressed(Button::MENU);
     // Held Escape opens it again every frame, which keeps it on its first row.
     if ((menuPressed || LunaInput::IsKeyDown(kEscapeKey)) && cStageState::changeRequested == 0 &&
         !cWorldSelectScreen::transitionActive) {
         pauseRow = 0;
         pauseOpen = 1;
-        if (pauseTimer == 0) playSe(kSeMenu);
+        if (pauseTimer == 0) playSoundEffect(kSeMenu);
         confirmTimer = 0;
     }
     if (menuPressed && (pauseOpen == 1 || confirmOpen == 1) && pauseTimer > 2) {
@@ -136,17 +133,17 @@ void cGameScene::updatePauseMenu() {
 
     if (confirmOpen == 0) {
         if (pauseTimer < 10) ++pauseTimer;
-        if (pressed(Button::DOWN)) {
+        if (buttonPressed(Button::DOWN)) {
             ++pauseRow;
-            playSe(kSeMenuFocus);
+            playSoundEffect(kSeMenuFocus);
         }
-        if (pressed(Button::UP)) {
+        if (buttonPressed(Button::UP)) {
             --pauseRow;
-            playSe(kSeMenuFocus);
+            playSoundEffect(kSeMenuFocus);
         }
         if (pauseRow > 2) pauseRow = 0;
         if (pauseRow < 0) pauseRow = 2;
-        if (pressed(Button::ITEM)) {
+        if (buttonPressed(Button::ITEM)) {
             if (pauseRow == 0) {
                 pauseOpen = 0;
                 pauseTimer = 0;
@@ -155,7 +152,7 @@ void cGameScene::updatePauseMenu() {
                     confirmOpen = 1;
                     confirmRow = 1;
                 } else {
-                    playSe(kSeMenuFocus);
+                    playSoundEffect(kSeMenuFocus);
                 }
             } else {
                 confirmOpen = 1;
@@ -166,17 +163,17 @@ void cGameScene::updatePauseMenu() {
     }
 
     if (confirmOpen == 0 || confirmTimer <= 2) return;
-    if (pressed(Button::DOWN)) {
+    if (buttonPressed(Button::DOWN)) {
         ++confirmRow;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     }
-    if (pressed(Button::UP)) {
+    if (buttonPressed(Button::UP)) {
         --confirmRow;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     }
     if (confirmRow > 1) confirmRow = 0;
     if (confirmRow < 0) confirmRow = 1;
-    if (pressed(Button::ITEM)) {
+    if (buttonPressed(Button::ITEM)) {
         if (confirmRow == 0) {
             if (pauseRow == 1) {
                 confirmOpen = 0;
@@ -191,7 +188,7 @@ void cGameScene::updatePauseMenu() {
             pauseOpen = 0;
             pauseTimer = 0;
         }
-    } else if (pressed(Button::JUMP)) {
+    } else if (buttonPressed(Button::JUMP)) {
         confirmOpen = 0;
         pauseOpen = 0;
         pauseTimer = 0;
@@ -212,10 +209,10 @@ void cGameScene::drawPauseMenu() {
         }
         const float s1 = static_cast<float>(stripeOffset1);
         const float s2 = static_cast<float>(stripeOffset2);
-        quad(kMapViewSheet, RectF{0, 0, 640, 400}, RectF{s1, 40, 640, 400}, whiteWithAlpha(150));
-        quad(kMapViewSheet, RectF{0, 0, 640, 400}, RectF{s1 - 640.0f, 40, 640, 400}, whiteWithAlpha(150));
-        quad(kMapViewSheet, RectF{0, 400, 640, 400}, RectF{s2, 40, 640, 400}, whiteWithAlpha(20));
-        quad(kMapViewSheet, RectF{0, 400, 640, 400}, RectF{s2 - 639.0f, 40, 640, 400}, whiteWithAlpha(20));
+        quad(kMapViewSheet, RectF{0, 0, 640, 400}, RectF{s1, 40, 640, 400}, whiteAlpha(150));
+        quad(kMapViewSheet, RectF{0, 0, 640, 400}, RectF{s1 - 640.0f, 40, 640, 400}, whiteAlpha(150));
+        quad(kMapViewSheet, RectF{0, 400, 640, 400}, RectF{s2, 40, 640, 400}, whiteAlpha(20));
+        quad(kMapViewSheet, RectF{0, 400, 640, 400}, RectF{s2 - 639.0f, 40, 640, 400}, whiteAlpha(20));
 
         quad(kMapViewSheet, RectF{643, 523, 300, 110}, RectF{20, 200, 600, 220});
 
@@ -241,7 +238,7 @@ void cGameScene::drawPauseMenu() {
         quad(kMapViewSheet, RectF{640, 0, 167, 101}, RectF{115.0f - 5.0f * n, 125.0f - 3.0f * n, 10.0f * n + 17.0f,
                                                            6.0f * n + 11.0f});
         if (pauseTimer >= 15) {
-            const uint32_t alpha = confirmOpen == 0 ? whiteWithAlpha(pauseBlink) : 0xFFFFFFFFu;
+            const uint32_t alpha = confirmOpen == 0 ? whiteAlpha(pauseBlink) : 0xFFFFFFFFu;
             quad(kMapViewSheet, RectF{640, 101, 148, 69}, RectF{55, 103, 148, 69});
             quad(kMapViewSheet, RectF{640, 170, 154, 20},
                  RectF{47, 102.0f + 25.0f * static_cast<float>(pauseRow), 154, 20}, alpha);
@@ -255,15 +252,15 @@ void cGameScene::drawPauseMenu() {
         if (confirmTimer >= 15) {
             quad(kMapViewSheet, RectF{789, 101, 148, 69}, RectF{234, 103, 148, 69});
             quad(kMapViewSheet, RectF{640, 170, 154, 20},
-                 RectF{226, 127.0f + 25.0f * static_cast<float>(confirmRow), 154, 20}, whiteWithAlpha(pauseBlink));
+                 RectF{226, 127.0f + 25.0f * static_cast<float>(confirmRow), 154, 20}, whiteAlpha(pauseBlink));
         }
     }
 }
 
 void cGameScene::updateGameOver() {
-    if (gameOverTimer == 1) playSe(kGameOverJingle);
+    if (gameOverTimer == 1) playSoundEffect(kGameOverJingle);
     if (gameOverTimer <= 100) ++gameOverTimer;
-    const bool item = pressed(Button::ITEM);
+    const bool item = buttonPressed(Button::ITEM);
     if (shooterMode == 0 && gameOverTimer >= 60 && item) {
         if (cSaveData::saveCount > 0) {
             retryFromSave();
@@ -286,7 +283,7 @@ void cGameScene::drawGameOverFade() {
     int32_t alpha = 2 * gameOverTimer;
     if (alpha > 202) alpha = 202;
     if (alpha < 0) alpha = 0;
-    drawSprite(kSystemSheet, RectF{0, 256, 640, 480}, RectF{0, 0, 640, 480}, kDepth, whiteWithAlpha(alpha));
+    drawSprite(kSystemSheet, RectF{0, 256, 640, 480}, RectF{0, 0, 640, 480}, kDepth, whiteAlpha(alpha));
 }
 
 void cGameScene::retryFromSave() {

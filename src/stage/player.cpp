@@ -90,9 +90,7 @@ constexpr int kHealItem = 8;
 constexpr int kReturnItem = 9;
 constexpr int kDashShoes = 11;
 
-bool held(uint16_t b) { return (cInputState::held & b) != 0; }
 bool idle(uint16_t b) { return (cInputState::idle & b) != 0; }
-bool pressed(uint16_t b) { return (cInputState::pressed & b) != 0; }
 
 // The standing pose for a reference pose among the walking and dashing ones (0 to 5).
 void standByPrevPose() {
@@ -110,7 +108,7 @@ void groundControl() {
     const bool dashShoes = cSaveData::toolOwned[kDashShoes] == 1;
 
     // Ducking.
-    if (held(Button::DOWN)) {
+    if (buttonHeld(Button::DOWN)) {
         if (K::prevPose == 1 || K::prevPose == 3 || K::prevPose == 5) K::pose = 19;
         if (K::prevPose == 0 || K::prevPose == 2 || K::prevPose == 4) K::pose = 18;
     } else if (idle(Button::DOWN)) {
@@ -120,7 +118,7 @@ void groundControl() {
 
     // Right. The clamps below are tests in a fixed order; their resting values are part of the
     // feel (walking settles at about 2.6, dashing at about 3.8).
-    if (held(Button::RIGHT) && idle(Button::LEFT)) {
+    if (buttonHeld(Button::RIGHT) && idle(Button::LEFT)) {
         if (idle(Button::DASH) || !dashShoes) {
             if (K::vx < 0.0f) {
                 K::vx += K::walkAccel;
@@ -133,7 +131,7 @@ void groundControl() {
             if (K::walkMaxSpeed <= K::vx && K::vx <= K::walkMaxSpeed + K::walkAccel) K::vx -= K::walkAccel;
             K::pose = 2;
         }
-        if (held(Button::DASH) && dashShoes) {
+        if (buttonHeld(Button::DASH) && dashShoes) {
             if (K::vx < 0.0f) {
                 K::vx += K::walkAccel;
                 turningDust(-20.0f);
@@ -146,7 +144,7 @@ void groundControl() {
     }
 
     // Left, whatever RIGHT does.
-    if (held(Button::LEFT)) {
+    if (buttonHeld(Button::LEFT)) {
         if (idle(Button::DASH) || !dashShoes) {
             if (K::vx > 0.0f) {
                 K::vx -= K::walkAccel;
@@ -157,7 +155,7 @@ void groundControl() {
             if (-K::walkMaxSpeed - K::walkAccel <= K::vx && K::vx <= -K::walkMaxSpeed) K::vx += K::walkAccel;
             K::pose = 3;
         }
-        if (held(Button::DASH) && dashShoes) {
+        if (buttonHeld(Button::DASH) && dashShoes) {
             if (K::vx > 0.0f) {
                 K::vx -= K::walkAccel;
                 turningDust(20.0f);
@@ -190,7 +188,7 @@ void groundControl() {
 void wallControl() {
     using K = cKobbel;
     if (K::vy == 0.0f) standByPrevPose();
-    if (held(Button::DOWN)) {
+    if (buttonHeld(Button::DOWN)) {
         if (K::vy < 0.0f) K::vy += K::walkAccel;
         K::vy += K::walkAccel;
         if (K::walkMaxSpeed <= K::vy) K::vy = K::walkMaxSpeed;
@@ -199,7 +197,7 @@ void wallControl() {
         if (K::walkMaxSpeed <= K::vy && K::vy <= K::walkMaxSpeed + K::walkAccel) K::vy = K::walkMaxSpeed;
         K::pose = K::wallSide == 0 ? 2 : 3;
     }
-    if (held(Button::UP)) {
+    if (buttonHeld(Button::UP)) {
         if (K::vy > 0.0f) K::vy -= K::walkAccel;
         if (-K::walkMaxSpeed < K::vy) K::vy -= K::walkAccel;
         if (K::vy < -K::walkMaxSpeed) K::vy += K::walkAccel;
@@ -255,12 +253,12 @@ void airControl() {
     if (K::pose == 1 || K::pose == 3 || K::pose == 5 || K::pose == 28) K::pose = 7;
     if (idle(Button::JUMP)) K::jumpCount = K::jumpLimit + 1;
     if (K::pose != 14 && K::pose != 15) {
-        if (held(Button::RIGHT)) {
+        if (buttonHeld(Button::RIGHT)) {
             if (K::vx < -K::walkMaxSpeed) K::vx += K::airAccel;
             if (K::airMaxVx > K::vx) K::vx += K::airAccel;
             K::pose = K::vy < 0.0f ? 8 : 6;
         }
-        if (held(Button::LEFT)) {
+        if (buttonHeld(Button::LEFT)) {
             if (K::vx > K::walkMaxSpeed) K::vx -= K::airAccel;
             if (K::airMinVx < K::vx) K::vx -= K::airAccel;
             K::pose = K::vy < 0.0f ? 9 : 7;
@@ -281,19 +279,19 @@ void climbControl() {
     K::jumpCount = 0;
     K::jumpLimit = K::jumpLimitWalk;
     K::pose = 26;
-    if (held(Button::RIGHT)) {
+    if (buttonHeld(Button::RIGHT)) {
         K::pose = 27;
         K::vx = 1.0f;
     }
-    if (held(Button::LEFT)) {
+    if (buttonHeld(Button::LEFT)) {
         K::pose = 28;
         K::vx = -1.0f;
     }
-    if (held(Button::DOWN)) {
+    if (buttonHeld(Button::DOWN)) {
         K::pose = 28;
         K::vy = 2.0f;
     }
-    if (held(Button::UP)) {
+    if (buttonHeld(Button::UP)) {
         K::pose = 27;
         K::vy = -2.0f;
     }
@@ -341,14 +339,14 @@ void cKobbel::updateControl() {
     if (gateOpen) {
         if (inAir == 0 && wallMode == 0 && climbing == 0) groundControl();
         if (wallMode == 1) wallControl();
-        if (pressed(Button::JUMP) && jumpCount <= jumpLimit) jumpStart();
-        if (held(Button::JUMP) && jumpCount <= jumpLimit) jumpHold();
+        if (buttonPressed(Button::JUMP) && jumpCount <= jumpLimit) jumpStart();
+        if (buttonHeld(Button::JUMP) && jumpCount <= jumpLimit) jumpHold();
         if (inAir == 1 && wallMode == 0 && statueForm == 0 && climbing == 0) airControl();
     }
     if (climbing == 1) climbControl();
     if (armOut == 0 && wallMode == 0 && climbing == 0 && pose != 10 && pose != 11) applyGravity();
     syncStockItems();
-    if (pressed(Button::ITEM)) startToolAction();
+    if (buttonPressed(Button::ITEM)) startToolAction();
     if (toolBusy == 1) updateToolAction();
 
     if (armOut == 0) {

@@ -39,7 +39,6 @@ constexpr int kCrushDamage = 20;
 float hwF() { return static_cast<float>(K::halfWidth); }
 float hhF() { return static_cast<float>(K::halfHeight); }
 
-bool held(uint16_t b) { return (cInputState::held & b) != 0; }
 
 // Top and bottom of the box from the working centre, without the duck exception.
 void rebuildVertical() {
@@ -415,7 +414,7 @@ void collideTiles() {
         if (t->spring == 1 && K::wallMode == 0) collideSpring(t, hs);
         if (t->climbable == 1 && overlapsStrictly(t, hs)) {
             if (K::climbing == 1) K::noClimbTile = 0;
-            if (K::invincible == 0 && K::toolBusy == 0 && (held(Button::UP) || held(Button::DOWN)) &&
+            if (K::invincible == 0 && K::toolBusy == 0 && (buttonHeld(Button::UP) || buttonHeld(Button::DOWN)) &&
                 K::wallMode == 0) {
                 K::climbing = 1;
                 K::pose = 27;

@@ -38,9 +38,7 @@ constexpr int kLifeUp = 36;
 constexpr int kHyperDash = 38;
 }  // namespace ToolSe
 
-bool held(uint16_t b) { return (cInputState::held & b) != 0; }
 bool idle(uint16_t b) { return (cInputState::idle & b) != 0; }
-bool pressed(uint16_t b) { return (cInputState::pressed & b) != 0; }
 
 // The facing poses the shots are launched from: standing, walking, dashing and in the air.
 bool facesRight(int pose) { return pose == 0 || pose == 2 || pose == 4 || pose == 6 || pose == 8; }
@@ -101,7 +99,7 @@ void statueStep() {
         K::vy = K::statueFallSpeed;
         K::vx = 0.0f;
     }
-    if (pressed(Button::ITEM) && K::toolTimer > K::toolLockTime) {
+    if (buttonPressed(Button::ITEM) && K::toolTimer > K::toolLockTime) {
         K::vy = -2.0f;
         K::statueForm = 0;
         K::toolLock = 0;
@@ -127,13 +125,13 @@ void hyperDashStep() {
 }
 
 void waterJetStep() {
-    if (held(Button::ITEM)) {
+    if (buttonHeld(Button::ITEM)) {
         K::toolLock = 0;
         if (K::vy >= -1.8f) K::vy -= 0.75f;
         if (K::vy < -1.8f) K::vy += 0.1f;
         K::energy -= 1.0f;
-        if (held(Button::RIGHT)) K::pose = 14;
-        if (held(Button::LEFT)) K::pose = 15;
+        if (buttonHeld(Button::RIGHT)) K::pose = 14;
+        if (buttonHeld(Button::LEFT)) K::pose = 15;
         if (K::poseFrames % 3 == 0) {
             // A downward spray (16384 is straight down), leaning against the horizontal speed.
             const float angle = static_cast<float>(gameRand() % 3000) + K::vx * 1000.0f + 14884.0f;
@@ -158,7 +156,7 @@ void waterJetStep() {
 }  // namespace
 
 void cKobbel::startToolAction() {
-    if (!pressed(Button::ITEM) || toolBusy != 0 || riding != 0) return;
+    if (!buttonPressed(Button::ITEM) || toolBusy != 0 || riding != 0) return;
     if (invincible != 0 && invincibleTimer > 90) return;
     if (climbing != 0 || poseRefusesTool(pose)) return;
 

@@ -39,7 +39,6 @@ constexpr float kDepth = 32767.0f;
 constexpr int kFrontEffectSlot = 13;
 constexpr int kMapNameSlot = 15;
 
-uint32_t whiteWithAlpha(int a) { return (static_cast<uint32_t>(a) << 24) | 0xFFFFFFu; }
 
 }  // namespace
 
@@ -107,10 +106,10 @@ RectF mapNameCell(int world, int map) {
 
 void cStageState::drawMapChange() {
     drawSprite(kFrontEffectSlot, RectF{0, 0, 40, 40}, RectF{0, 0, 640, 480}, kDepth,
-               whiteWithAlpha(9 * std::clamp(fadeStep, 0, kMapChangeDarkest)));
+               whiteAlpha(9 * std::clamp(fadeStep, 0, kMapChangeDarkest)));
 
     if (titleCard != 1 || changeRequested != 0 || cGameScene::shooterMode != 0) return;
-    const uint32_t colour = whiteWithAlpha(mapCardAlpha(titleTimer));
+    const uint32_t colour = whiteAlpha(mapCardAlpha(titleTimer));
 
     drawSprite(kMapNameSlot, RectF{0, 0, 299, 179}, RectF{10, 300, 299, 179}, kDepth, colour);
     --titleTimer;
@@ -297,6 +296,6 @@ void cStageState::drawBackground() {
         if (glowAlpha <= 160) glowRising = 1;
         glowAlpha += glowRising ? 1 : -1;
         drawSprite(3, RectF{static_cast<float>(frontScrollX), static_cast<float>(frontScrollY), 640, 480},
-                   RectF{0, 0, 640, 480}, kDepth, whiteWithAlpha(std::clamp(glowAlpha, 0, 255)));
+                   RectF{0, 0, 640, 480}, kDepth, whiteAlpha(std::clamp(glowAlpha, 0, 255)));
     }
 }

@@ -52,9 +52,6 @@ constexpr int kBlockBurst = 13;
 constexpr int kDebris = 14;
 constexpr int kPickUpBurst = 42;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
-float viewX(float mapX) { return mapX - cCameraState::x; }
-float viewY(float mapY) { return mapY - cCameraState::y; }
 
 // The event's centre is within 40 px of the player's.
 bool playerNear(const cEventObjectBase& e) {
@@ -71,7 +68,7 @@ bool playerOnFloorLine(const cEventObjectBase& e) {
 }
 
 void drawCell(int slot, float sx, float sy, float w, float h, float mapX, float mapY, uint32_t argb = kOpaque) {
-    drawSprite(slot, RectF{sx, sy, w, h}, RectF{viewX(mapX), viewY(mapY), w, h}, kDepth, argb);
+    drawSprite(slot, RectF{sx, sy, w, h}, RectF{toViewX(mapX), toViewY(mapY), w, h}, kDepth, argb);
 }
 
 // A flag of the progress record by a map index; nullptr outside its array.
@@ -146,7 +143,7 @@ public:
         if (playerNear(*this) && param2 == 0) {
             holdUpItem(*this);
             if (param <= 10) cKobbel::currentTool = param;
-            playSe(kSeItemGet);
+            playSoundEffect(kSeItemGet);
             param2 = 100;
             cGameScene::eventMode = 2;
             owned = 1;
@@ -192,7 +189,7 @@ public:
         if (!playerNear(*this)) return;
         holdUpItem(*this);
         cKobbel::currentTool = kBombTool;
-        if (param2 != 100) playSe(kSeItemGet);
+        if (param2 != 100) playSoundEffect(kSeItemGet);
         param2 = 100;
         cGameScene::eventMode = 2;
         if (done == 0) cSaveData::toolOwned[kBombTool] = 1;
@@ -233,7 +230,7 @@ public:
                              x - static_cast<float>(halfWidth) < cKobbel::hitRight;
         if (!underIt || y + static_cast<float>(halfHeight) != cKobbel::hitTop || param != 0) return;
         param = 1;
-        playSe(kSeBlockOpen);
+        playSoundEffect(kSeBlockOpen);
         spawnEffect(x, y, kBlockBurst, 0, 0);
         const int codes[3] = {100, 101, 102};
         if (param2 >= 0 && param2 <= 2) {
@@ -262,7 +259,7 @@ public:
         spawnEffect(x, y, kPickUpBurst, 0, 0);
         done = 1;
         if (int32_t* keys = currentWorldKeys()) ++*keys;
-        playSe(kSeKeyGet);
+        playSoundEffect(kSeKeyGet);
         *flag = 1;
     }
 
@@ -283,7 +280,7 @@ public:
             done = 1;
         }
         if (done == 1 && !*flag) {
-            playSe(kSeDoorOpen);
+            playSoundEffect(kSeDoorOpen);
             spawnEffect(x, y, kPickUpBurst, 0, 0);
             *flag = 1;
         }
@@ -303,7 +300,7 @@ public:
         if (!flag) return;
         if (*flag) done = 1;
         if (!playerNear(*this) || done) return;
-        playSe(kSeLifeUp);
+        playSoundEffect(kSeLifeUp);
         spawnEffect(x, y, kPickUpBurst, 0, 0);
         ++cKobbel::ufoCount;
         *flag = 1;
@@ -322,7 +319,7 @@ public:
         if (!flag) return;
         if (*flag) done = 1;
         if (playerNear(*this) && !done) {
-            playSe(kSeItemGet);
+            playSoundEffect(kSeItemGet);
             spawnEffect(x, y, kPickUpBurst, 0, 0);
             cKobbel::maxEnergy += 10.0f;
             *flag = 1;
@@ -340,7 +337,7 @@ public:
 
     void update() override {
         if (playerNear(*this) && !done) {
-            playSe(kSeItemGet);
+            playSoundEffect(kSeItemGet);
             spawnEffect(x, y, kPickUpBurst, 0, 0);
             done = 1;
         }
@@ -363,7 +360,7 @@ public:
         }
         if (!(cInputState::pressed & Button::UP) || used != 0 || cStageState::changeRequested != 0) return;
         cKobbel::life += 9;  // the player's own step caps it
-        playSe(kSeSave);
+        playSoundEffect(kSeSave);
         used = 1;
         counter = 0;
         saved = cSaveData::saveSlot();
@@ -404,7 +401,7 @@ public:
         if (cSaveData::storyProgress <= 0) return;
         if (!playerOnFloorLine(*this) || !(cInputState::pressed & Button::UP)) return;
         cWorldSelectScreen::transitionActive = true;
-        playSe(kSeGate);
+        playSoundEffect(kSeGate);
     }
 
     void draw() override {

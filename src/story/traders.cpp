@@ -29,9 +29,6 @@ constexpr int kSeMenuFocus = 11;
 constexpr int kSeItemGet = 14;
 constexpr int kSeItemBuy = 21;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
-bool pressed(uint16_t b) { return (cInputState::pressed & b) != 0; }
-bool held(uint16_t b) { return (cInputState::held & b) != 0; }
 
 void quad(int slot, RectF src, RectF dst) { drawSprite(slot, src, dst, kDepth, kOpaque); }
 
@@ -42,7 +39,7 @@ bool talkStarts(float x, float y, int32_t halfWidth, int32_t halfHeight, uint8_t
     return x - hw <= cKobbel::x && cKobbel::x <= x + hw && cKobbel::hitBottom == y + static_cast<float>(halfHeight) &&
            talking == 0 && cGameScene::pauseOpen == 0 && cGameScene::itemWindowOpen == 0 &&
            cGameScene::eventMode == 0 && cGameScene::talkActive == 0 && !cWorldSelectScreen::transitionActive &&
-           pressed(Button::UP);
+           buttonPressed(Button::UP);
 }
 
 // Ending a trading talk releases the hold it set, never another's.
@@ -91,7 +88,7 @@ void buy(int item) {
     auto refuse = [](int text) {
         cVimmel::textId = text;
         cVimmel::face = 7;
-        playSe(kSeMenuFocus);
+        playSoundEffect(kSeMenuFocus);
     };
     if (item == 2 && cKobbel::maxLife > 9) return refuse(15);
     if (cKobbel::mushrooms < kPrice[item]) return refuse(13);
@@ -110,13 +107,13 @@ void buy(int item) {
     default:
         cKobbel::life += 9;
         if (cKobbel::life > cKobbel::maxLife) cKobbel::life = cKobbel::maxLife;
-        playSe(kSeSave);
+        playSoundEffect(kSeSave);
         cSaveData::saveSlot();
         cVimmel::textId = 12;
         cVimmel::face = 5;
         return;
     }
-    playSe(kSeItemBuy);
+    playSoundEffect(kSeItemBuy);
     cVimmel::textId = item == 2 ? 11 : 10;
     cVimmel::face = 8;
 }
@@ -178,23 +175,23 @@ void cVimmel::update() {
         const int progress = cSaveData::storyProgress;
         textId = progress > 4 ? 16 : (progress < 0 ? 0 : progress);
         countKeyDelay();
-        if (pressed(Button::ITEM) && keyDelay > 5) {
+        if (buttonPressed(Button::ITEM) && keyDelay > 5) {
             hintOpen = 0;
             textId = 0;
         }
     } else if (shopOpen) {
         countKeyDelay();
-        if (pressed(Button::DOWN)) {
+        if (buttonPressed(Button::DOWN)) {
             shopCursor = shopCursor >= 4 ? 0 : shopCursor + 1;
             textId = shopCursor + 5;
         }
-        if (pressed(Button::UP)) {
+        if (buttonPressed(Button::UP)) {
             shopCursor = shopCursor <= 0 ? 4 : shopCursor - 1;
             textId = shopCursor + 5;
         }
-        if (pressed(Button::ITEM) && keyDelay > 5) {
+        if (buttonPressed(Button::ITEM) && keyDelay > 5) {
             buy(shopCursor);
-        } else if (pressed(Button::JUMP)) {
+        } else if (buttonPressed(Button::JUMP)) {
             shopOpen = 0;
             textId = 0;
             face = 1;
@@ -202,10 +199,10 @@ void cVimmel::update() {
     } else if (talking) {
         countKeyDelay();
         if (keyDelay > 5) {
-            if (pressed(Button::DOWN)) menuCursor = menuCursor >= 2 ? 0 : menuCursor + 1;
-            if (pressed(Button::UP)) menuCursor = menuCursor <= 0 ? 2 : menuCursor - 1;
+            if (buttonPressed(Button::DOWN)) menuCursor = menuCursor >= 2 ? 0 : menuCursor + 1;
+            if (buttonPressed(Button::UP)) menuCursor = menuCursor <= 0 ? 2 : menuCursor - 1;
         }
-        if (pressed(Button::ITEM)) {
+        if (buttonPressed(Button::ITEM)) {
             keyDelay = 0;
             if (menuCursor == 0) {
                 hintOpen = 1;
@@ -218,7 +215,7 @@ void cVimmel::update() {
             } else {
                 endShopTalk();
             }
-        } else if (pressed(Button::JUMP)) {
+        } else if (buttonPressed(Button::JUMP)) {
             endShopTalk();
         }
     }
@@ -338,7 +335,7 @@ void cVexa::giveUfoReward() {
         break;
     }
     rewardStage += 1;
-    playSe(kSeItemGet);
+    playSoundEffect(kSeItemGet);
     lineCounter = 10;
 }
 
@@ -366,5 +363,5 @@ void cVexa::draw() {
         return;
     }
     if (const char* t = line(lineCounter)) drawText(t, 100, 385, kDepth);
-    if (pressed(Button::ITEM) || held(Button::CHANGEF)) ++lineCounter;
+    if (buttonPressed(Button::ITEM) || buttonHeld(Button::CHANGEF)) ++lineCounter;
 }

@@ -44,8 +44,6 @@ void runWarp(const WarpTable& table, int32_t id) {
 // The player's committed centre lies within [left, right] horizontally.
 bool playerBetween(float left, float right) { return left <= cKobbel::x && cKobbel::x <= right; }
 
-float viewX(float mapX) { return mapX - cCameraState::x; }
-float viewY(float mapY) { return mapY - cCameraState::y; }
 
 }  // namespace
 
@@ -63,7 +61,7 @@ public:
     }
 
     void draw() override {
-        drawSprite(kCommonObjectSlot, RectF{0, 0, 40, 80}, RectF{viewX(x - 20.0f), viewY(y - 40.0f), 40, 80}, kDepth,
+        drawSprite(kCommonObjectSlot, RectF{0, 0, 40, 80}, RectF{toViewX(x - 20.0f), toViewY(y - 40.0f), 40, 80}, kDepth,
                    kOpaque);
     }
 };
@@ -106,7 +104,7 @@ public:
         // Two params per cell; any value from a map line gives a finite source position.
         const int64_t cell = param / 2;
         const float sourceX = 520.0f + 80.0f * static_cast<float>(cell);
-        drawSprite(kCommonObjectSlot, RectF{sourceX, 280, 80, 80}, RectF{viewX(x - 40.0f), viewY(y - 40.0f), 80, 80},
+        drawSprite(kCommonObjectSlot, RectF{sourceX, 280, 80, 80}, RectF{toViewX(x - 40.0f), toViewY(y - 40.0f), 80, 80},
                    kDepth, kOpaque);
     }
 };

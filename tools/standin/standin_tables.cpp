@@ -1,5 +1,7 @@
 #include "standin_tables.h"
 
+#include <string>
+
 namespace standin {
 
 namespace {
@@ -83,6 +85,20 @@ std::vector<Region> pauseRegions() {
     return r;
 }
 
+// A world's map-name sheet: the card and one name plate a map, four a row.
+std::vector<Region> mapNameRegions(int world) {
+    static std::vector<std::string> names[6];
+    std::vector<std::string>& own = names[world];
+    if (own.empty())
+        for (int m = 1; m <= 20; ++m) own.push_back(std::to_string(world) + "-" + std::to_string(m));
+    std::vector<Region> r = {{0, 0, 299, 179, kPanel, 0, "NOW ENTERING"}};
+    for (int m = 1; m <= 20; ++m) {
+        int row = (m - 1) / 4;
+        r.push_back({244 * ((m - 1) % 4), 180 + 79 * row, 244, row < 4 ? 79 : 78, kPlate, 0, own[m - 1].c_str()});
+    }
+    return r;
+}
+
 }  // namespace
 
 // Sizes cover the largest source rectangle the game takes from each sheet, rounded
@@ -125,11 +141,11 @@ const std::vector<ImageEntry>& imageTable() {
         {"img/fronteffect.png", 760, 960, L::Glows, 0, {{0, 0, 0x000000FFu}, {40, 0, 0xFFFFFFFFu}}, {}},
         {"img/addeffect.png", 1280, 960, L::Glows, 0, {}, {}},
         {"img/particle.png", 640, 480, L::Glows, 0, {}, {}},
-        {"img/system/mapname01.png", 1000, 600, L::Panels, 0, {}, {}},
-        {"img/system/mapname02.png", 1000, 600, L::Panels, 0, {}, {}},
-        {"img/system/mapname03.png", 1000, 600, L::Panels, 0, {}, {}},
-        {"img/system/mapname04.png", 1000, 600, L::Panels, 0, {}, {}},
-        {"img/system/mapname05.png", 1000, 600, L::Panels, 0, {}, {}},
+        {"img/system/mapname01.png", 1000, 600, L::Panels, 0, {}, mapNameRegions(1)},
+        {"img/system/mapname02.png", 1000, 600, L::Panels, 0, {}, mapNameRegions(2)},
+        {"img/system/mapname03.png", 1000, 600, L::Panels, 0, {}, mapNameRegions(3)},
+        {"img/system/mapname04.png", 1000, 600, L::Panels, 0, {}, mapNameRegions(4)},
+        {"img/system/mapname05.png", 1000, 600, L::Panels, 0, {}, mapNameRegions(5)},
         {"img/system/mapview.png", 1040, 1040, L::Panels, 0, {}, pauseRegions()},
         {"img/system/mapview2.png", 640, 480, L::Panels, 0, {}, {{0, 0, 347, 207, kPanel, 0, "MAP"}}},
         // Bosses and their bullets, each boss in a colour of its own.
@@ -150,7 +166,9 @@ const std::vector<ImageEntry>& imageTable() {
         {"img/talk/st_lutessa.png", 2120, 1520, L::Portraits, 5, {}, {}},
         {"img/talk/st_quilla.png", 2120, 1520, L::Portraits, 6, {}, {}},
         {"img/talk/st_gonda.png", 2120, 1520, L::Portraits, 7, {}, {}},
-        {"img/talk/mwindow.png", 600, 280, L::Panels, 0, {}, {}},
+        // The message frames; the game writes the lines over them.
+        {"img/talk/mwindow.png", 600, 280, L::Panels, 0, {},
+         {{0, 0, 550, 114, kPanel, 0, nullptr}, {0, 142, 546, 114, kPanel, 0, nullptr}}},
         // Story pictures.
         {"img/system/staffroll.png", 920, 1720, L::Panels, 0, {}, {}},
         {"img/system/exending.png", 640, 480, L::Panels, 0, {}, {}},

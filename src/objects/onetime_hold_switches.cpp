@@ -31,7 +31,6 @@ constexpr int kHoldBlockOff = 71;
 constexpr int kHoldBlockOn = 72;
 constexpr uint32_t kFaint = 0x50FFFFFFu;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
 
 void sparks(const cEnemyObjectBase& o) {
     for (int i = 0; i < 8; ++i) {
@@ -123,7 +122,7 @@ private:
     void press() override {
         if (pressed == 1) return;
         sparks(*this);
-        playSe(kSeCountOn);
+        playSoundEffect(kSeCountOn);
         pressed = 1;
         state = 0;
         auto& objects = cObjectManager::stageObjects;
@@ -152,7 +151,7 @@ public:
 private:
     void press() override {
         if (pressed == 1) return;
-        playSe(kSeCountOn);
+        playSoundEffect(kSeCountOn);
         pressed = 1;
         state = 0;
         sparks(*this);
@@ -205,7 +204,7 @@ public:
                 boxTop <= q->boxBottom + 1.0f)
                 held = 1;
         }
-        if (held != wasHeld) playSe(kSeSwitch);
+        if (held != wasHeld) playSoundEffect(kSeSwitch);
         const bool first = timer == 0;
         if ((held == 1 && wasHeld == 0) || first) setBlocks(true);
         if ((held == 0 && wasHeld == 1) || first) setBlocks(false);

@@ -34,7 +34,6 @@ constexpr int kVanishingTile = 27;
 constexpr int kMovedBlock = 29;
 constexpr int32_t kFastTicking = 180;  // the last frames of a run tick fast
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
 void loopSe(int index) { LunaSound::PlayLooped(seHandleTable[index], -1, 0, 0); }
 void stopSe(int index) {
     if (seHandleTable[index] != LunaSound::kNone) LunaSound::Stop(seHandleTable[index], 0);
@@ -143,12 +142,12 @@ public:
 private:
     void activate() override {
         if (active == 1) return;
-        playSe(kSeCountOn);
+        playSoundEffect(kSeCountOn);
         active = 1;
         setTiles(kAppearingTile, true, 1);
     }
     void firstRunningFrame() override {
-        playSe(kSeSwitch);
+        playSoundEffect(kSeSwitch);
         sparks(*this, param / 100 + 1);
     }
     void endRun() override { setTiles(kAppearingTile, false, -1); }
@@ -162,13 +161,13 @@ public:
 private:
     void activate() override {
         if (active == 1) return;
-        playSe(kSeCountOn);
+        playSoundEffect(kSeCountOn);
         active = 1;
         setTiles(kVanishingTile, false, -1);
     }
     void firstRunningFrame() override {
         sparks(*this, param / 100 + 1);
-        playSe(kSeSwitch);
+        playSoundEffect(kSeSwitch);
     }
     void endRun() override { setTiles(kVanishingTile, true, 0); }
 };
@@ -182,11 +181,11 @@ public:
 private:
     void activate() override {
         if (active == 1) return;
-        playSe(kSeCountOn);
+        playSoundEffect(kSeCountOn);
         active = 1;
     }
     void firstRunningFrame() override {
-        playSe(kSeSwitch);
+        playSoundEffect(kSeSwitch);
         sparks(*this, param / 1000 + 1);
         const float speed = vx;
         auto& objects = cObjectManager::stageObjects;

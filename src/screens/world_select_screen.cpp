@@ -42,9 +42,7 @@ constexpr int kStatueTool = 4;
 constexpr int kNoTool = 20;
 constexpr int kExtraWorld = 5;
 
-void playSe(int index) { LunaSound::Play(seHandleTable[index], 0); }
 
-bool pressed(uint16_t button) { return (cInputState::pressed & button) != 0; }
 
 CSprite2D* sheetBatch() {
     const size_t slot = static_cast<size_t>(cWorldSelectScreen::kSheetSlot);
@@ -66,7 +64,7 @@ int32_t worldOrZero(int world) { return world >= 0 && world < cWorldSelectScreen
 
 void enterWorld() {
     for (int& state : cSaveData::switchState) state = 0;
-    playSe(kSeWorldDecide);
+    playSoundEffect(kSeWorldDecide);
     releaseSprite(cWorldSelectScreen::kSheetSlot);
     const int world = cWorldSelectScreen::cursor;
     cStageState::startX = cWorldSelectScreen::kStarts[world].x;
@@ -90,26 +88,26 @@ int32_t cWorldSelectScreen::lastWorldFor(int storyProgress, int rewardStage) {
 
 void cWorldSelectScreen::update() {
     draw();
-    if (pressed(Button::RIGHT)) {
+    if (buttonPressed(Button::RIGHT)) {
         ++cursor;
-        playSe(kSeItemFocus);
+        playSoundEffect(kSeItemFocus);
     }
-    if (pressed(Button::LEFT)) {
+    if (buttonPressed(Button::LEFT)) {
         --cursor;
-        playSe(kSeItemFocus);
+        playSoundEffect(kSeItemFocus);
     }
-    if (pressed(Button::UP) && cursor >= 1) {
+    if (buttonPressed(Button::UP) && cursor >= 1) {
         cursor = 0;
-        playSe(kSeItemFocus);
+        playSoundEffect(kSeItemFocus);
     }
-    if (pressed(Button::DOWN | Button::RIGHT) && cursor == 0) {
+    if (buttonPressed(Button::DOWN | Button::RIGHT) && cursor == 0) {
         cursor = 1;
-        playSe(kSeItemFocus);
+        playSoundEffect(kSeItemFocus);
     }
     lastWorld = lastWorldFor(cSaveData::storyProgress, cVexa::rewardStage);
     if (cursor > lastWorld) cursor = 0;
     if (cursor < 0) cursor = lastWorld;
-    if (pressed(Button::ITEM)) enterWorld();
+    if (buttonPressed(Button::ITEM)) enterWorld();
 }
 
 void cWorldSelectScreen::draw() {

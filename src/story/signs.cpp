@@ -27,8 +27,6 @@ constexpr int kJetTool = 7;
 constexpr int kDownstairsId = 0;
 constexpr int kDoorUpId = 96;
 
-float viewX(float mapX) { return mapX - cCameraState::x; }
-float viewY(float mapY) { return mapY - cCameraState::y; }
 
 }  // namespace
 
@@ -63,7 +61,7 @@ public:
     void draw() override {
         stepPanel();
         if (cGameScene::itemWindowOpen != 0 || cGameScene::pauseOpen != 0) return;
-        drawSprite(kCommonObjectSlot, RectF{120, 0, 40, 40}, RectF{viewX(x - 20.0f), viewY(y - 20.0f), 40, 40}, kDepth,
+        drawSprite(kCommonObjectSlot, RectF{120, 0, 40, 40}, RectF{toViewX(x - 20.0f), toViewY(y - 20.0f), 40, 40}, kDepth,
                    kOpaque);
         drawPanel();
         if (counter < kTextFromStep) return;
@@ -103,7 +101,7 @@ public:
 
     void draw() override {
         stepPanel();
-        drawSprite(kCommonObjectSlot, RectF{40, 0, 40, 80}, RectF{viewX(x - 20.0f), viewY(y - 40.0f), 40, 80}, kDepth,
+        drawSprite(kCommonObjectSlot, RectF{40, 0, 40, 80}, RectF{toViewX(x - 20.0f), toViewY(y - 40.0f), 40, 80}, kDepth,
                    kOpaque);
         drawPanel();
         if (counter < kTextFromStep) return;

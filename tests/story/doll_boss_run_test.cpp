@@ -26,12 +26,6 @@ namespace {
 
 class DollBossRun : public GameRun {
 protected:
-    void putPlayer(float x, float floorTop) {
-        cKobbel::stop();
-        cKobbel::setPosition(x, floorTop - 30.0f);
-        cCameraState::x = x - 320.0f;
-        cCameraState::y = floorTop - 270.0f;
-    }
     static int quadsIn(int slot) {
         int n = 0;
         for (const KitTest::QuadRecord& q : KitTest::QueuedQuads()) n += q.batch == spriteSlotTable[slot].sprite ? 1 : 0;

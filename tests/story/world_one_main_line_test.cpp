@@ -23,15 +23,7 @@
 
 namespace {
 
-class WorldOneMainLine : public GameRun {
-protected:
-    void putPlayer(float x, float floorTop) {
-        cKobbel::stop();
-        cKobbel::setPosition(x, floorTop - 30.0f);
-        cCameraState::x = x - 320.0f;
-        cCameraState::y = floorTop - 270.0f;
-    }
-};
+class WorldOneMainLine : public GameRun {};
 
 TEST_F(WorldOneMainLine, NewGameSaveBossBombAndTheTransition) {
     startGame(0);

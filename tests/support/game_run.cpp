@@ -22,8 +22,10 @@
 #include "screens/title_screen.h"
 #include "stage/effect_base.h"
 #include "stage/effects.h"
+#include "stage/camera.h"
 #include "stage/map_base.h"
 #include "stage/object_manager.h"
+#include "stage/player.h"
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
 #include "stage/world_sheets.h"
@@ -138,6 +140,13 @@ void GameRun::startGame(int slot) {
     };
     for (int i = 0; i < 100 && flashing(); ++i) frame(0);
     frame(0);
+}
+
+void GameRun::putPlayer(float x, float floorTop) {
+    cKobbel::stop();
+    cKobbel::setPosition(x, floorTop - 30.0f);
+    cCameraState::x = x - 320.0f;
+    cCameraState::y = floorTop - 270.0f;
 }
 
 void GameRun::expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int sy, int w, int h, const char* what) {

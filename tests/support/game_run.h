@@ -24,6 +24,9 @@ protected:
     // A button pressed for one frame and let go in the next.
     void tap(uint16_t button);
 
+    // The player stopped and standing at x on a floor whose top is floorTop, the view around it.
+    static void putPlayer(float x, float floorTop);
+
     // From the title: the file select, then slot `slot`'s new game or saved game (scene 6).
     // A new game's greeting by the witch on 1_1 is skipped with CHANGEF held unless
     // keepOpening is set, so the player stands at the start with play running.

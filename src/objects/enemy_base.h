@@ -1,5 +1,9 @@
 #pragma once
 // The base of every stage object a map places: enemies, lifts, blocks, switches, currents, items.
+// The base part holds the position, speed, box and the flags the passes, the player and the
+// shots read; its operations are a small physics kit (gravity, jumping, circling, friction,
+// homing, straight flight, the stun, collisions with tiles, solid objects and solid events,
+// ledges, air currents, the stun-shot tests) and a default picture from the enemy sheet.
 #include <cstdint>
 
 class cEnemyObjectBase {
@@ -10,22 +14,22 @@ public:
     // The eighteen operations, in slot order.
     virtual void setPosition(int* px, int* py);  // 0: place and rebuild the box
     virtual void move();                         // 1: per-frame motion (update pass)
-    virtual void moveWithGravity();              // 2
-    virtual void moveJumping(float jumpSpeed);   // 3
+    virtual void moveWithGravity();              // 2: gravity 0.3
+    virtual void moveJumping(float jumpSpeed);   // 3: jump again from rest, gravity 0.2
     virtual void reserve1();                     // 4
     virtual void reserve2();                     // 5
-    virtual void moveCircling(int angleStep);    // 6
-    virtual void moveWithFriction();             // 7
-    virtual void moveTowardPlayer();             // 8
-    virtual void moveStraight();                 // 9
-    virtual void updateStun();                   // 10
+    virtual void moveCircling(int angleStep);    // 6: along the angle, then turn
+    virtual void moveWithFriction();             // 7: ground friction 0.2, gravity 0.3
+    virtual void moveTowardPlayer();             // 8: head for the player (box not rebuilt)
+    virtual void moveStraight();                 // 9: along the angle (box not rebuilt)
+    virtual void updateStun();                   // 10: count the stun down
     virtual void interact();                     // 11: reaction to the player (interaction pass)
-    virtual void collideSolids();                // 12
+    virtual void collideSolids();                // 12: tiles, solid objects, solid events, map bounds
     virtual void turnAtLedge();                  // 13
     virtual void applyWinds();                   // 14
-    virtual void checkStunShot();                // 15
-    virtual void checkStunShotInBox();           // 16
-    virtual void draw();                         // 17
+    virtual void checkStunShot();                // 15: stun shots within 30 px
+    virtual void checkStunShotInBox();           // 16: stun shots inside the box
+    virtual void draw();                         // 17: default picture by drawVariant
 
     // Rebuilds the box from the position and the half sizes.
     void rebuildBox() {
@@ -33,6 +37,11 @@ public:
         boxLeft = x - halfWidth;
         boxRight = x + halfWidth;
         boxBottom = y + halfHeight;
+    }
+
+    // The colour of a blinking picture: dimmed on the even frames of a stun.
+    uint32_t blinkColour(uint32_t dimmed = 0x64FFFFFFu) const {
+        return (stunned == 1 && stunCounter % 2 == 0) ? dimmed : 0xFFFFFFFFu;
     }
 
     uint8_t removed = 0;   // cullObjects deletes the object at the start of the next frame
@@ -67,3 +76,35 @@ public:
     uint8_t stunned = 0;
     uint8_t shootable = 1;
 };
+
+// Helpers the stage-object families share.
+namespace StageObject {
+
+// An angle turned by a step, kept within one turn (0 to 65535): angles that turn every frame for
+// as long as a map is shown never run out of range.
+inline int32_t turnAngle(int32_t angle, int32_t step) {
+    return static_cast<int32_t>((static_cast<uint32_t>(angle) + static_cast<uint32_t>(step)) & 0xFFFFu);
+}
+
+// True when a frame counter is a multiple of a period; a period of 0 has no multiples here.
+inline bool everyPeriod(int32_t timer, int32_t period) {
+    if (period == 0) return false;
+    return static_cast<int64_t>(timer) % static_cast<int64_t>(period) == 0;
+}
+
+// Plays one entry of the sound-effect table; nothing for an entry that holds no sound.
+void playSe(int index);
+
+// Sound-effect entries the stage objects play.
+constexpr int kSeStunHitBox = 16;  // "SE/sibireshot.wav"
+constexpr int kSeStunHit = 37;     // "SE/enemysibire.wav"
+constexpr int kSeFire = 45;        // "SE/fire.wav"
+
+// Sprite sheets of the stage objects.
+constexpr int kEnemySheet = 5;
+constexpr int kObjectSheet = 6;
+constexpr int kAddSheet = 14;
+constexpr int kWorldEnemySheet = 16;
+constexpr float kDepth = 32767.0f;
+
+}  // namespace StageObject

@@ -242,3 +242,13 @@ void updateInput() {
     cInputState::held = now & prev;
     cInputState::released = static_cast<uint16_t>(~now & prev);
 }
+
+void resetKeyMapToDefaults() {
+    static constexpr uint8_t kKeys[11] = {200, 208, 203, 205, 44, 45, 46, 47, 48, 57, 1};
+    cKeyConfig::padNumber = 0;
+    cKeyConfig::keyboardMode = countJoysticks() == 1 ? 0 : 1;
+    for (int i = 4; i < Button::COUNT; ++i) cKeyConfig::padButton[i] = static_cast<uint8_t>(i - 4);
+    for (int i = 0; i < Button::COUNT; ++i) cKeyConfig::keyCode[i] = kKeys[i];
+    saveKeyMap();
+    updateInput();
+}

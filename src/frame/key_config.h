@@ -50,6 +50,12 @@ void updateInput();
 int countJoysticks();  // 1 when pad 0 is connected
 int getPadNumber(int player);
 int getKeyboardMode(int player);
+// The bindings the key configuration resets to (not those an absent file gives): pad 0 when it
+// is connected, else the keyboard; then saved and read into the masks at once.
+void resetKeyMapToDefaults();
+// The name of a keyboard scan code as the key configuration shows it, "unknown" for a code
+// without one.
+const char* getKeyName(int code);
 
 // An INI file read the way the Windows private-profile reader reads integers:
 // sections and keys in any case, the leading integer of the value (decimal, or

@@ -94,6 +94,13 @@ bool runMainLoopFrame() {
     return true;
 }
 
+void loadAtStart() {
+    loadCommonResources();
+    loadKeyMap();
+    // The saved option is in force from the first frame, as the options screen shows it.
+    Luna3D::SetTextureFilter(cSaveData::textureFilter != 0);
+}
+
 void gameMain(int, char**) {
     if (!AppFrame::Start()) return;
     Luna3D::SetAlphaTest(true);
@@ -107,8 +114,7 @@ void gameMain(int, char**) {
     Luna3D::SetRenderState(7, 1);   // depth test
     Luna3D::SetRenderState(14, 1);  // depth write
     Luna3D::SetRenderState(22, 3);  // cull mode
-    loadCommonResources();
-    loadKeyMap();
+    loadAtStart();
 
     while (AppFrame::WaitFrame(false)) runMainLoopFrame();
 

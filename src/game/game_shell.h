@@ -6,6 +6,9 @@
 // The window caption, which also names the log's title and the single-instance lock.
 extern const char* const kGameCaption;
 
+// What gameMain loads before the loop: the common resources (the global save file among them),
+// the key map, and the saved texture filter put into force.
+void loadAtStart();
 // One pass of the main loop after the frame's wait: clear, input, play time, scene, present.
 // Returns whether the frame was presented.
 bool runMainLoopFrame();

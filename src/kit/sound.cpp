@@ -95,6 +95,7 @@ struct Slot {
     Mix_Music* track = nullptr;
     SDL_RWops* stream = nullptr;  // music only
     int volume = MIX_MAX_VOLUME;
+    float setVolume = 100.0f;  // as the caller gave it, clamped
 };
 
 struct SoundState {
@@ -265,6 +266,7 @@ void LunaSound::SetVolume(uint32_t handle, float volume, int) {
     if (!slot) return;
     float v = std::isnan(volume) ? 0.0f : volume;
     v = v < 0.0f ? 0.0f : v > 100.0f ? 100.0f : v;
+    slot->setVolume = v;
     slot->volume = static_cast<int>(std::lround(v * MIX_MAX_VOLUME / 100.0f));
     SoundState& s = st();
     if (!s.mixerOpen) return;
@@ -299,6 +301,11 @@ int LunaSound::UsedSlotCount() {
 bool LunaSound::IsMusic(uint32_t handle) {
     Slot* slot = slotOf(handle);
     return slot && slot->music;
+}
+
+float LunaSound::GetVolume(uint32_t handle) {
+    Slot* slot = slotOf(handle);
+    return slot ? slot->setVolume : 0.0f;
 }
 
 uint64_t LunaSound::StreamedBytes(uint32_t handle) {

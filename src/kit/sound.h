@@ -23,5 +23,6 @@ bool IsPlaying(uint32_t handle);
 int GetRefCount(uint32_t handle);     // 0 for none and free slots
 int UsedSlotCount();
 bool IsMusic(uint32_t handle);
+float GetVolume(uint32_t handle);     // as last set, 0 to 100 (100 until set); 0 for none
 uint64_t StreamedBytes(uint32_t handle);  // bytes a music stream has read from its file so far
 }  // namespace LunaSound

@@ -205,11 +205,11 @@ TEST_F(FrontEndRun, TitleOptionsKeyConfigurationRecordsAndBack) {
     expectFromSheet(config, 247, 124, 640 + 15 * 5, 0, 15, 26, "music volume: tens");
     expectFromSheet(config, 247, 182, 640 + 15 * 5, 0, 15, 26, "effect volume: tens");
     expectFromSheet(config, 280, 300, 748, 324, 58, 38, "the filter mark: off");
-    // 3723 seconds and the few more played since: 001:02:0s. (The colon's cell is left to the
-    // screen's own tests: the software renderer's blit takes its source a pixel to the left.)
+    // 3723 seconds and the few more played since: 001:02:0s.
     expectFromSheet(config, 400, 400, 640, 480, 20, 28, "play time: 0");
     expectFromSheet(config, 425, 400, 640, 480, 20, 28, "play time: 0");
     expectFromSheet(config, 450, 400, 660, 480, 20, 28, "play time: 1");
+    expectFromSheet(config, 475, 400, 840, 480, 20, 28, "play time: colon");
     expectFromSheet(config, 525, 400, 680, 480, 20, 28, "play time: 2");
 
     // UP to the key configuration row, ITEM: scene 2.

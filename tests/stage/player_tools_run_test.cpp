@@ -78,15 +78,7 @@ TEST(PlayerToolsRun, StunShotFreezesAWalkerAndThePlayerStandsOnIt) {
     cEnemyObjectBase* walker = nullptr;
     for (cEnemyObjectBase* o : cObjectManager::stageObjects)
         if (o->kind == 20) walker = o;
-    if (!walker) {
-        // The walkers are built with the stage objects; until their class is registered the
-        // map places nothing to shoot at.
-        cObjectManager::deleteAllAtExit();
-        delete currentMap;
-        currentMap = nullptr;
-        KitTest::Shutdown();
-        GTEST_SKIP() << "map code 1 builds no walker";
-    }
+    ASSERT_TRUE(walker) << "map code 1 builds a walker";
     ASSERT_EQ(walker->x, 330.0f);
 
     cKobbel::pose = cKobbel::prevPose = 0;  // facing the walker

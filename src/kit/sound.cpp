@@ -1,5 +1,7 @@
 #include "kit/sound.h"
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -199,6 +201,50 @@ void LunaSound::Stop() {
     s.audioInit = false;
 }
 
+namespace {
+
+// A RIFF WAVE stream whose chunks claim more bytes than the stream holds, or whose format gives
+// a sample rate or channel count no sound has, is refused before the mixer sees it: the mixer
+// would set aside what a chunk claims (up to 4 GiB), and size its converter from the format.
+bool wavChunksFit(SDL_RWops* rw) {
+    const Sint64 size = SDL_RWsize(rw);
+    uint8_t head[12];
+    if (size < 12 || SDL_RWread(rw, head, 1, sizeof head) != sizeof head) {
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        return true;  // too short to be a WAVE: the mixer refuses it itself
+    }
+    bool fits = true;
+    if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) {
+        Sint64 at = 12;
+        while (at + 8 <= size) {
+            uint8_t chunk[8];
+            if (SDL_RWseek(rw, at, RW_SEEK_SET) < 0 || SDL_RWread(rw, chunk, 1, sizeof chunk) != sizeof chunk) break;
+            const uint32_t length = static_cast<uint32_t>(chunk[4]) | static_cast<uint32_t>(chunk[5]) << 8 |
+                                    static_cast<uint32_t>(chunk[6]) << 16 | static_cast<uint32_t>(chunk[7]) << 24;
+            if (static_cast<Sint64>(length) > size - at - 8) {
+                fits = false;
+                break;
+            }
+            if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 8) {
+                uint8_t format[8];
+                if (SDL_RWread(rw, format, 1, sizeof format) != sizeof format) break;
+                const uint32_t channels = static_cast<uint32_t>(format[2]) | static_cast<uint32_t>(format[3]) << 8;
+                const uint32_t rate = static_cast<uint32_t>(format[4]) | static_cast<uint32_t>(format[5]) << 8 |
+                                      static_cast<uint32_t>(format[6]) << 16 | static_cast<uint32_t>(format[7]) << 24;
+                if (channels < 1 || channels > 8 || rate < 1000 || rate > 384000) {
+                    fits = false;
+                    break;
+                }
+            }
+            at += 8 + static_cast<Sint64>(length) + (length & 1);
+        }
+    }
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    return fits;
+}
+
+}  // namespace
+
 uint32_t LunaSound::CreateFromFile(const char* name, int, int, int wavFlag, int) {
     SoundState& s = st();
     if (!name) return kNone;
@@ -222,6 +268,12 @@ uint32_t LunaSound::CreateFromFile(const char* name, int, int, int wavFlag, int)
     if (s.mixerOpen) {
         SDL_RWops* rw = openStream(file);
         if (!rw) return kNone;
+        if (!wavChunksFit(rw)) {
+            HtmlLog::WriteError("%s: %s", name, "WAVE chunk past the end of the file or no sound format");
+            HtmlLog::LineBreak();
+            SDL_RWclose(rw);
+            return kNone;
+        }
         if (slot.music) {
             slot.track = Mix_LoadMUS_RW(rw, 0);
             if (!slot.track) {

@@ -255,6 +255,14 @@ TEST_F(SoundTest, CorruptFilesLeaveTheHandleNone) {
     std::vector<uint8_t> badFmt = wav;
     badFmt[20] = 0x77;  // unknown sample encoding
     badFmt[21] = 0x77;
+    std::vector<uint8_t> chunkPastEnd = wav;  // the data chunk claims almost 4 GiB
+    chunkPastEnd[40] = 0x80;
+    chunkPastEnd[41] = chunkPastEnd[42] = chunkPastEnd[43] = 0xFF;
+    std::vector<uint8_t> hugeRate = wav;  // a sample rate no sound has
+    hugeRate[24] = 0x22;
+    hugeRate[25] = 0x56;
+    hugeRate[26] = 0x4F;
+    hugeRate[27] = 0x47;
     std::vector<uint8_t> oggJunk(ogg.begin(), ogg.begin() + 4);
     for (int i = 0; i < 4000; ++i) oggJunk.push_back(static_cast<uint8_t>(i * 37));
     const std::pair<const char*, std::vector<uint8_t>> files[] = {
@@ -262,6 +270,8 @@ TEST_F(SoundTest, CorruptFilesLeaveTheHandleNone) {
         {"garbage", packTestRandom(5000, 9)},
         {"wavHeaderCut", std::vector<uint8_t>(wav.begin(), wav.begin() + 30)},
         {"wavBadFormat", badFmt},
+        {"wavChunkPastTheEnd", chunkPastEnd},
+        {"wavHugeRate", hugeRate},
         {"oggHeaderCut", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60)},
         {"oggJunk", oggJunk},
     };

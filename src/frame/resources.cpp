@@ -24,6 +24,7 @@ int effectVolumeSetting = 70;
 
 namespace {
 
+// Entry 28, "SE/windswitch.wwav", is spelt as the game's own table spells it: the name is kept.
 const char* const kSeFiles[kSeHandleCount] = {
     "SE/jump.wav",           "SE/playerdamage.wav",   "SE/save.wav",           "SE/kinoko.wav",
     "SE/bane.wav",           "SE/switch.wav",         "SE/keyget.wav",         "SE/floorbrake.wav",

@@ -1,0 +1,249 @@
+// The air currents: each region's inclusive bounds, the updraft's limits tested before the add,
+// the drilling, statue, hit and wall-clinging exceptions, the switch currents' shot toggle with
+// its lockout, the wind effects, and the plain currents (not the switch ones) pushing objects.
+#include <gtest/gtest.h>
+
+#include "objects/enemy_base.h"
+#include "objects/object_stage.h"
+#include "stage/camera.h"
+#include "stage/object_manager.h"
+#include "stage/player.h"
+#include "stage/player_bullet.h"
+#include "support/player_test_stage.h"
+
+using namespace PlayerStage;
+using ObjectStage::add;
+using K = cKobbel;
+
+namespace {
+
+constexpr int kWindEffect = 10;
+
+class Currents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        begin(4000.0f, 4000.0f);
+        cCameraState::x = 0.0f;
+        cCameraState::y = 0.0f;
+        placePlayer(-500.0f, -500.0f);
+    }
+    void TearDown() override { end(); }
+
+    static void placePlayer(float x, float y) {
+        K::setPosition(x, y);
+        K::vx = K::vy = 0.0f;
+        K::pose = 0;
+        K::statueForm = 0;
+        K::wallMode = 0;
+        K::invincibleTimer = 0;
+        K::inUpdraft = 0;
+    }
+    // A current whose 2 by 2 block of cells is centred at (1000, 1000).
+    static cEnemyObjectBase* current(int code, int state = 0, int reach = 200) {
+        cEnemyObjectBase* o = add(code, 980.0f, 980.0f, state, 0.0f, reach);
+        EXPECT_EQ(o->x, 1000.0f);
+        EXPECT_EQ(o->y, 1000.0f);
+        return o;
+    }
+};
+
+}  // namespace
+
+TEST_F(Currents, EachRegionHasInclusiveBounds) {
+    struct Case {
+        const char* name;
+        int code, state;
+        float px, py;
+        bool blown;
+    };
+    // Box 960..1040 both ways, reach 200.
+    const Case cases[] = {
+        {"rising, top of the reach", 63, 0, 1000, 800, true},
+        {"rising, above the reach", 63, 0, 1000, 799.5f, false},
+        {"rising, bottom edge", 63, 0, 950, 1040, true},
+        {"rising, below", 63, 0, 1000, 1040.5f, false},
+        {"rising, 10 px beside", 63, 0, 1050, 900, true},
+        {"rising, 11 px beside", 63, 0, 1051, 900, false},
+        {"falling, bottom of the reach", 64, 0, 1000, 1200, true},
+        {"falling, below the reach", 64, 0, 1000, 1200.5f, false},
+        {"falling, top edge", 64, 0, 950, 960, true},
+        {"falling, above", 64, 0, 1000, 959.5f, false},
+        {"left, end of the reach", 65, 4, 800, 1000, true},
+        {"left, beyond", 65, 4, 799.5f, 1000, false},
+        {"left, right edge", 65, 4, 1040, 1050, true},
+        {"left, behind", 65, 4, 1040.5f, 1000, false},
+        {"right, end of the reach", 65, 6, 1200, 950, true},
+        {"right, behind", 65, 6, 959.5f, 1000, false},
+        {"right, 11 px below", 65, 6, 1100, 1051, false},
+        {"sideways of another state", 65, 5, 1000, 1000, false},
+        {"switch current, off", 66, 0, 1000, 900, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        end();
+        begin(4000.0f, 4000.0f);
+        cEnemyObjectBase* o = current(c.code, c.state);
+        placePlayer(c.px, c.py);
+        ObjectStage::interact(o);
+        EXPECT_EQ(K::vx != 0.0f || K::vy != 0.0f, c.blown);
+    }
+}
+
+TEST_F(Currents, TheLimitsAreTestedBeforeTheAddSoOneFrameOvershoots) {
+    struct Case {
+        const char* name;
+        int code, state, pose;
+        float v0;
+        float v1;  // the speed after one frame (vy, or vx sideways)
+    };
+    const Case cases[] = {
+        {"rising from rest", 63, 0, 0, 0.0f, -1.1f},
+        {"rising just above the limit", 63, 0, 0, -3.9f, -5.0f},
+        {"rising at the limit", 63, 0, 0, -4.0f, -4.0f},
+        {"rising while drilling", 63, 0, 10, -1.9f, -2.4f},
+        {"rising while drilling at its limit", 63, 0, 11, -2.0f, -2.0f},
+        {"falling just below the limit", 64, 0, 0, 4.9f, 5.7f},
+        {"falling at the limit", 64, 0, 0, 5.0f, 5.0f},
+        {"blowing left near the limit", 65, 4, 0, -4.4f, -5.4f},
+        {"blowing right at the limit", 65, 6, 0, 4.5f, 4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        end();
+        begin(4000.0f, 4000.0f);
+        cEnemyObjectBase* o = current(c.code, c.state);
+        placePlayer(1000.0f, c.code == 65 ? 1000.0f : (c.code == 63 ? 900.0f : 1100.0f));
+        K::pose = c.pose;
+        float& v = c.code == 65 ? K::vx : K::vy;
+        v = c.v0;
+        ObjectStage::interact(o);
+        EXPECT_FLOAT_EQ(v, c.v1);
+        EXPECT_EQ(K::inUpdraft, c.code == 63 ? 1 : 0);
+    }
+}
+
+TEST_F(Currents, StatueHitAndClingingExceptions) {
+    cEnemyObjectBase* up = current(63);
+    // The statue falls through a rising current but a falling one still pushes it.
+    placePlayer(1000.0f, 900.0f);
+    K::statueForm = 1;
+    ObjectStage::interact(up);
+    EXPECT_EQ(K::vy, 0.0f);
+    EXPECT_EQ(K::inUpdraft, 0);
+    cEnemyObjectBase* down = add(64, 2980.0f, 980.0f, 0, 0.0f, 200);
+    placePlayer(3000.0f, 1100.0f);
+    K::statueForm = 1;
+    ObjectStage::interact(down);
+    EXPECT_FLOAT_EQ(K::vy, 0.8f);
+    cEnemyObjectBase* side = add(65, 1980.0f, 2980.0f, 6, 0.0f, 200);
+    placePlayer(2100.0f, 3000.0f);
+    K::statueForm = 1;
+    ObjectStage::interact(side);
+    EXPECT_EQ(K::vx, 0.0f);
+    // Just hit: not lifted, but a ducking player is made airborne.
+    placePlayer(1000.0f, 900.0f);
+    K::invincibleTimer = 109;
+    K::pose = 19;
+    ObjectStage::interact(up);
+    EXPECT_EQ(K::vy, 0.0f);
+    EXPECT_EQ(K::pose, 7);
+    K::invincibleTimer = 108;
+    K::pose = 18;
+    ObjectStage::interact(up);
+    EXPECT_FLOAT_EQ(K::vy, -1.1f);
+    EXPECT_EQ(K::pose, 6);
+    // Clinging to a wall: no current blows, no pose changes.
+    for (cEnemyObjectBase* o : {up, down, side}) {
+        placePlayer(o->x, o == up ? 900.0f : o == down ? 1100.0f : 3000.0f);
+        if (o == side) K::setPosition(2100.0f, 3000.0f);
+        K::wallMode = 1;
+        K::pose = 18;
+        ObjectStage::interact(o);
+        EXPECT_EQ(K::vx, 0.0f);
+        EXPECT_EQ(K::vy, 0.0f);
+        EXPECT_EQ(K::pose, 18);
+    }
+}
+
+TEST_F(Currents, AShotSwitchesACurrentAtMostOnceIn61Frames) {
+    cEnemyObjectBase* o = current(66);
+    placePlayer(1000.0f, 900.0f);
+    cPlayerBullet* shot = ObjectStage::addStunShot(1000.0f, 1000.0f + 37.0f);  // radius 8 + 30 reaches
+    shot->kind = 0;
+    // Not within the first 61 frames of the map.
+    for (int i = 0; i < 61; ++i) ObjectStage::interact(o);
+    EXPECT_EQ(o->timer, 61);
+    EXPECT_EQ(K::vy, 0.0f);
+    // Two shots in one frame switch it once.
+    cPlayerBullet* second = ObjectStage::addStunShot(1000.0f, 1000.0f);
+    second->kind = 14;
+    ObjectStage::interact(o);
+    EXPECT_EQ(o->timer, 1);
+    EXPECT_FLOAT_EQ(K::vy, 0.0f);  // it was off while it pushed
+    ObjectStage::interact(o);
+    EXPECT_FLOAT_EQ(K::vy, -1.1f);
+    second->active = 0;
+    // Shot at every frame: off again only after the lockout.
+    int flips = 0;
+    for (int i = 0; i < 61; ++i) {
+        const int before = o->timer;
+        ObjectStage::interact(o);
+        if (o->timer < before) ++flips;
+    }
+    EXPECT_EQ(flips, 1);
+    // A shot of another kind, or one out of reach, switches nothing.
+    shot->kind = 3;
+    const int t0 = o->timer;
+    for (int i = 0; i < 100; ++i) ObjectStage::interact(o);
+    EXPECT_EQ(o->timer, t0 + 100);
+    const int t = o->timer;
+    shot->kind = 0;
+    shot->y = 1000.0f + 38.5f;
+    ObjectStage::interact(o);
+    EXPECT_EQ(o->timer, t + 1);
+}
+
+TEST_F(Currents, WindEffectsEvery40FramesOnlyWhileBlowing) {
+    struct Case {
+        int code, state;
+        int effects;  // in 160 frames
+    };
+    const Case cases[] = {{63, 0, 4}, {64, 0, 4}, {65, 4, 4}, {65, 6, 4}, {65, 2, 0}, {66, 0, 0}, {68, 6, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " state " << c.state);
+        end();
+        begin(4000.0f, 4000.0f);
+        cEnemyObjectBase* o = current(c.code, c.state);
+        for (int i = 0; i < 160; ++i) ObjectStage::interact(o);
+        EXPECT_EQ(countEffects(kWindEffect), c.effects);
+        if (c.code < 66) {
+            EXPECT_EQ(o->timer, 0);
+        }
+    }
+    // A switch current with a map speed is on for good, blowing over its own square only.
+    end();
+    begin(4000.0f, 4000.0f);
+    cEnemyObjectBase* o = add(66, 980.0f, 980.0f, 0, 1.0f, 200);
+    placePlayer(1000.0f, 1020.0f);  // in the lower half of its square
+    for (int i = 0; i < 40; ++i) ObjectStage::interact(o);
+    EXPECT_EQ(o->param, 0);
+    EXPECT_EQ(countEffects(kWindEffect), 1);
+    EXPECT_LT(K::vy, 0.0f);
+    placePlayer(1000.0f, 995.0f);
+    ObjectStage::interact(o);
+    EXPECT_EQ(K::vy, 0.0f);
+}
+
+TEST_F(Currents, PlainCurrentsPushAWalkerButSwitchCurrentsDoNot) {
+    current(63);
+    add(66, 1980.0f, 980.0f, 0, 0.0f, 200)->vx = 0.0f;
+    cEnemyObjectBase* walker = add(1, 1000.0f, 900.0f, 0, -1.0f, 0);
+    ASSERT_NE(walker, nullptr);
+    walker->vy = 0.0f;
+    walker->applyWinds();
+    EXPECT_FLOAT_EQ(walker->vy, -0.9f);
+    cEnemyObjectBase* other = add(1, 2000.0f, 900.0f, 0, -1.0f, 0);
+    other->vy = 0.0f;
+    other->applyWinds();
+    EXPECT_EQ(other->vy, 0.0f);
+}

@@ -2,10 +2,8 @@
 #include "objects/enemy_base.h"
 #include "stage/factory_makers.h"
 
-class PushBlock final : public cEnemyObjectBase {};
 class CareerBlock final : public cEnemyObjectBase {};
 class NoruWarpBlock final : public cEnemyObjectBase {};
 
-cEnemyObjectBase* create_PushBlock() { return new PushBlock(); }
 cEnemyObjectBase* create_CareerBlock() { return new CareerBlock(); }
 cEnemyObjectBase* create_NoruWarpBlock() { return new NoruWarpBlock(); }

@@ -3,6 +3,8 @@
 // its lockout, the wind effects, and the plain currents (not the switch ones) pushing objects.
 #include <gtest/gtest.h>
 
+#include "frame/resources.h"
+#include "kit/headless.h"
 #include "objects/enemy_base.h"
 #include "objects/object_stage.h"
 #include "stage/camera.h"
@@ -10,6 +12,7 @@
 #include "stage/player.h"
 #include "stage/player_bullet.h"
 #include "support/player_test_stage.h"
+#include "support/stage_test_device.h"
 
 using namespace PlayerStage;
 using ObjectStage::add;
@@ -246,4 +249,69 @@ TEST_F(Currents, PlainCurrentsPushAWalkerButSwitchCurrentsDoNot) {
     other->vy = 0.0f;
     other->applyWinds();
     EXPECT_EQ(other->vy, 0.0f);
+}
+
+TEST_F(Currents, PicturesByDirectionAndTheSwitchFlashFading) {
+    initResourceTables();
+    StageTestDevice device;
+    ASSERT_TRUE(device.start({6}));
+    struct Case {
+        const char* name;
+        int code, state;
+        bool switchOn;
+        int timer;
+        size_t quads;
+        float srcX;
+        bool rotated;
+        int angle;  // as the batch keeps it, within one turn
+        bool flashRotated;
+        uint32_t flashColour;
+    };
+    const Case cases[] = {
+        {"rising", 63, 0, false, 0, 1, 600, false, 0, false, 0},
+        {"falling", 64, 0, false, 0, 1, 600, true, 32768, false, 0},
+        {"blowing left", 65, 4, false, 0, 1, 600, true, 49152, false, 0},
+        {"blowing right", 65, 6, false, 0, 1, 600, true, 16384, false, 0},
+        {"sideways of another state", 65, 8, false, 0, 0, 0, false, 0, false, 0},
+        {"rising switch off", 66, 0, false, 10, 1, 760, false, 0, false, 0},
+        {"rising switch just on", 66, 0, true, 10, 2, 680, false, 0, false, 0xD7FFFFFFu},
+        {"falling switch on, flash unrotated", 67, 0, true, 60, 2, 680, true, 32768, false, 0x0FFFFFFFu},
+        {"right switch on, flash turned", 68, 6, true, 0, 2, 680, true, 16384, true, 0xFFFFFFFFu},
+        {"rising switch on, flash over", 66, 0, true, 61, 1, 680, false, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEnemyObjectBase* o = add(c.code, 380.0f, 280.0f, c.state, 0.0f, 200);
+        ASSERT_NE(o, nullptr);
+        if (c.switchOn) {
+            // Switched on by a shot once the lockout is over, then aged to the case's timer.
+            for (int i = 0; i < 61; ++i) ObjectStage::interact(o);
+            cPlayerBullet* s = ObjectStage::addStunShot(o->x, o->y);
+            s->kind = 0;
+            ObjectStage::interact(o);
+            s->active = 0;
+        }
+        o->timer = c.timer;
+        KitTest::ClearQuadRecords();
+        o->draw();
+        const auto& quads = KitTest::QueuedQuads();
+        ASSERT_EQ(quads.size(), c.quads);
+        if (c.quads == 0) continue;
+        EXPECT_EQ(quads[0].src.x, c.srcX);
+        EXPECT_EQ(quads[0].src.y, 200.0f);
+        EXPECT_EQ(quads[0].dst.x, 360.0f);
+        EXPECT_EQ(quads[0].dst.y, 260.0f);
+        EXPECT_EQ(quads[0].dst.w, 80.0f);
+        EXPECT_EQ(quads[0].rotated, c.rotated);
+        if (c.rotated) {
+            EXPECT_EQ(quads[0].angle, c.angle);
+        }
+        EXPECT_EQ(quads[0].argb, 0xFFFFFFFFu);
+        if (c.quads == 2) {
+            EXPECT_EQ(quads[1].src.x, 840.0f);
+            EXPECT_EQ(quads[1].rotated, c.flashRotated);
+            EXPECT_EQ(quads[1].argb, c.flashColour);
+        }
+    }
+    device.stop();
 }

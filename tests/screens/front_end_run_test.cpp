@@ -30,6 +30,7 @@
 #include "screens/title_screen.h"
 #include "stage/object_manager.h"
 #include "stage/save_data.h"
+#include "support/game_run.h"
 #include "support/standin_scratch.h"
 
 namespace fs = std::filesystem;
@@ -119,31 +120,10 @@ protected:
         ASSERT_TRUE(KitTest::SavePng((kOut / name).c_str(), picture, width, height));
     }
 
-    // The picture agrees with the sheet's opaque texels at the source rectangle (a quad drawn
-    // unscaled there, nothing in front).
     void expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int sy, int w, int h, const char* what) {
-        int mismatches = 0, compared = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint32_t want = sheet.argb[static_cast<size_t>(sy + y) * sheet.width + sx + x];
-                if (want >> 24 != 0xFF) continue;
-                ++compared;
-                const uint32_t got = picture[static_cast<size_t>(dy + y) * width + dx + x];
-                if (got != want && mismatches++ == 0)
-                    ADD_FAILURE() << what << ": first difference at " << dx + x << "," << dy + y << std::hex
-                                  << " picture " << got << " sheet " << want;
-            }
-        EXPECT_EQ(mismatches, 0) << what;
-        EXPECT_GT(compared, w * h / 2) << what;
+        expectPictureFromSheet(picture, width, sheet, dx, dy, sx, sy, w, h, what);
     }
-    static bool loadImage(const char* name, KitImage* out) {
-        uint8_t* data = nullptr;
-        uint32_t size = 0;
-        if (!PackFileSystem::LoadFile(name, &data, &size)) return false;
-        const bool ok = KitImageIo::Decode(data, size, out);
-        delete[] data;
-        return ok;
-    }
+    static bool loadImage(const char* name, KitImage* out) { return loadSetImage(name, out); }
     // Glyph quads the font put on the line at y since the record was cleared.
     static int glyphsOnLine(float y) {
         int n = 0;

@@ -149,7 +149,8 @@ void GameRun::putPlayer(float x, float floorTop) {
     cCameraState::y = floorTop - 270.0f;
 }
 
-void GameRun::expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int sy, int w, int h, const char* what) {
+void expectPictureFromSheet(const std::vector<uint32_t>& picture, int width, const KitImage& sheet, int dx, int dy,
+                            int sx, int sy, int w, int h, const char* what) {
     int mismatches = 0, compared = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -165,7 +166,7 @@ void GameRun::expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int
     EXPECT_GT(compared, w * h / 2) << what;
 }
 
-bool GameRun::loadImage(const char* name, KitImage* out) {
+bool loadSetImage(const char* name, KitImage* out) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!PackFileSystem::LoadFile(name, &data, &size)) return false;
@@ -173,3 +174,9 @@ bool GameRun::loadImage(const char* name, KitImage* out) {
     delete[] data;
     return ok;
 }
+
+void GameRun::expectFromSheet(const KitImage& sheet, int dx, int dy, int sx, int sy, int w, int h, const char* what) {
+    expectPictureFromSheet(picture, width, sheet, dx, dy, sx, sy, w, h, what);
+}
+
+bool GameRun::loadImage(const char* name, KitImage* out) { return loadSetImage(name, out); }

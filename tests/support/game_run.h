@@ -11,6 +11,13 @@
 
 struct KitImage;
 
+// A read-back picture (width pixels a row) agrees with the sheet's opaque pixels at the source
+// rectangle (a quad drawn unscaled there, nothing in front); failures name `what`.
+void expectPictureFromSheet(const std::vector<uint32_t>& picture, int width, const KitImage& sheet, int dx, int dy,
+                            int sx, int sy, int w, int h, const char* what);
+// A picture of the set as the game loads it.
+bool loadSetImage(const char* name, KitImage* out);
+
 class GameRun : public ::testing::Test {
 protected:
     void SetUp() override;

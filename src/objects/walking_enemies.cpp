@@ -35,6 +35,13 @@ void walkerValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t
     o.harmful = 1;
 }
 
+// A stunned walker hangs where it was hit and only counts its stun down; true when it did.
+bool hangWhileStunned(cEnemyObjectBase& o) {
+    if (o.stunned != 1) return false;
+    o.updateStun();
+    return true;
+}
+
 // A picture from the enemy sheet at a place relative to the object's centre.
 void drawCell(int sheet, float sx, float sy, float sw, float sh, float ox, float oy, float dw, float dh,
               uint32_t colour, const cEnemyObjectBase& o) {
@@ -46,11 +53,7 @@ void drawCell(int sheet, float sx, float sy, float sw, float sh, float ox, float
 class GravityWalker : public cEnemyObjectBase {
 public:
     void move() override {
-        if (stunned == 1) {
-            updateStun();
-        } else {
-            moveWithGravity();
-        }
+        if (!hangWhileStunned(*this)) moveWithGravity();
     }
     void interact() override { collideSolids(); }
 };
@@ -83,11 +86,7 @@ public:
         stunPeriod = 250;
     }
     void move() override {
-        if (stunned == 1) {
-            updateStun();
-        } else {
-            moveJumping(6.0f);
-        }
+        if (!hangWhileStunned(*this)) moveJumping(6.0f);
     }
     void interact() override { collideSolids(); }
     void draw() override {
@@ -116,10 +115,7 @@ public:
         activationMarginY = 100.0f;
     }
     void move() override {
-        if (stunned == 1) {
-            updateStun();
-            return;
-        }
+        if (hangWhileStunned(*this)) return;
         moveWithGravity();
         timer += 1;
         if (param == 0) param = 180;
@@ -141,10 +137,7 @@ public:
         maxFallSpeed = 2.0f;
     }
     void move() override {
-        if (stunned == 1) {
-            updateStun();
-            return;
-        }
+        if (hangWhileStunned(*this)) return;
         if (state == 0) {
             x += vx;
         } else if (state == 1) {
@@ -161,24 +154,21 @@ public:
 };
 
 // Walks in its interaction step, which runs wherever it is.
-class FarEnemyMoveStraight final : public cEnemyObjectBase {
+class FarEnemyMoveStraight final : public GravityWalker {
 public:
     FarEnemyMoveStraight() {
         walkerValues(*this, 13.0f, 16.0f, 20.0f, 80);
         drawVariant = 0;
     }
+    void move() override {}
     void interact() override {
-        if (stunned == 1) {
-            updateStun();
-        } else {
-            moveWithGravity();
-        }
+        GravityWalker::move();
         collideSolids();
     }
 };
 
 // The rabbits and the tall walker count their own picture frames.
-class FramedWalker : public cEnemyObjectBase {
+class FramedWalker : public GravityWalker {
 protected:
     // Advances the frame counter, back to 0 above `last`; the cell number.
     uint32_t nextFrame(uint32_t last, uint32_t perCell) {
@@ -206,10 +196,7 @@ public:
         stunPeriod = 400;
     }
     void move() override {
-        if (stunned == 1) {
-            updateStun();
-            return;
-        }
+        if (hangWhileStunned(*this)) return;
         moveWithGravity();
         timer += 1;
         if (timer % 320 != 0) return;
@@ -240,14 +227,10 @@ public:
     }
     void move() override {
         timer += 1;
-        if (stunned == 1) {
-            updateStun();
-            return;
-        }
+        if (hangWhileStunned(*this)) return;
         moveWithGravity();
         if (timer % 200 == 0) createEnemy(kLobbedBallCode, x, y, 0, 3.0f, 0);
     }
-    void interact() override { collideSolids(); }
     void draw() override { drawRabbit(0.0f, 48.0f); }
 };
 
@@ -257,13 +240,6 @@ public:
     Nagaienemy() {
         walkerValues(*this, 20.0f, 13.0f, 52.0f, 55);
         stunPeriod = 230;
-    }
-    void move() override {
-        if (stunned == 1) {
-            updateStun();
-        } else {
-            moveWithGravity();
-        }
     }
     void interact() override {
         checkStunShotInBox();
@@ -287,11 +263,7 @@ public:
     }
     void move() override {
         timer += 1;
-        if (stunned == 1) {
-            updateStun();
-        } else {
-            moveWithGravity();
-        }
+        GravityWalker::move();
     }
     void interact() override {
         if (timer >= 40) {

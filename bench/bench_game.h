@@ -67,14 +67,8 @@ inline bool start(const char* name) {
     if (!PackFileSystem::Initialize() || !gameInit() || !KitTest::InitHeadless()) return false;
     LunaSound::Start();
     LunaInput::Start();
-    Luna3D::SetAlphaTest(true);
-    Luna3D::SetTextureFilter(false);
-    Luna3D::SetBlendMode(1);
-    Luna3D::SetDepthTest(true);
-    mainCamera = LunaCamera::Create();
-    LunaCamera::SetPerspective(mainCamera, 1.0471976f, 1.0f, 1000.0f, 1.3333334f);
-    loadCommonResources();
-    loadKeyMap();
+    setUpDrawing();
+    loadAtStart();
     for (int i = 0; i < 60; ++i) frame();
     frame(Button::ITEM);  // the file select opens
     for (int i = 0; i < 25; ++i) frame();
@@ -85,13 +79,11 @@ inline bool start(const char* name) {
 
 inline void stop() {
     if (currentScene == 6) releaseWorldSheets(cStageState::world);
-    cObjectManager::deleteAllAtExit();
+    releaseAtExit();
     delete currentMap;
     currentMap = nullptr;
-    releaseCommonResources();
     LunaSound::Release(bgmHandle);
     bgmHandle = LunaSound::kNone;
-    LunaCamera::Release(mainCamera);
     LunaInput::Stop();
     LunaSound::Stop();
     KitTest::Shutdown();

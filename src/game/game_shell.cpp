@@ -101,8 +101,7 @@ void loadAtStart() {
     Luna3D::SetTextureFilter(cSaveData::textureFilter != 0);
 }
 
-void gameMain(int, char**) {
-    if (!AppFrame::Start()) return;
+void setUpDrawing() {
     Luna3D::SetAlphaTest(true);
     Luna3D::SetTextureFilter(false);
     Luna3D::SetBlendMode(1);
@@ -114,15 +113,24 @@ void gameMain(int, char**) {
     Luna3D::SetRenderState(7, 1);   // depth test
     Luna3D::SetRenderState(14, 1);  // depth write
     Luna3D::SetRenderState(22, 3);  // cull mode
-    loadAtStart();
+}
 
-    while (AppFrame::WaitFrame(false)) runMainLoopFrame();
-
-    cSaveData::saveGlobal();
+void releaseAtExit() {
     cObjectManager::deleteAllAtExit();
     Luna3D::SetDepthStencil(nullptr);
     CSurface::Release(depthSurface);
     depthSurface = nullptr;
     releaseCommonResources();
     LunaCamera::Release(mainCamera);
+}
+
+void gameMain(int, char**) {
+    if (!AppFrame::Start()) return;
+    setUpDrawing();
+    loadAtStart();
+
+    while (AppFrame::WaitFrame(false)) runMainLoopFrame();
+
+    cSaveData::saveGlobal();
+    releaseAtExit();
 }

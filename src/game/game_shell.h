@@ -9,6 +9,11 @@ extern const char* const kGameCaption;
 // What gameMain loads before the loop: the common resources (the global save file among them),
 // the key map, and the saved texture filter put into force.
 void loadAtStart();
+// The device states, depth surface and camera gameMain sets once the frame has started.
+void setUpDrawing();
+// What gameMain releases after the loop: every object, the common resources, the depth surface
+// and the camera.
+void releaseAtExit();
 // One pass of the main loop after the frame's wait: clear, input, play time, scene, present.
 // Returns whether the frame was presented.
 bool runMainLoopFrame();

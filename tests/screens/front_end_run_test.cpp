@@ -64,12 +64,7 @@ protected:
         ASSERT_TRUE(KitTest::InitHeadless());
         LunaSound::Start();
         ASSERT_TRUE(LunaInput::Start());
-        Luna3D::SetAlphaTest(true);
-        Luna3D::SetTextureFilter(false);
-        Luna3D::SetBlendMode(1);
-        Luna3D::SetDepthTest(true);
-        mainCamera = LunaCamera::Create();
-        LunaCamera::SetPerspective(mainCamera, 1.0471976f, 1.0f, 1000.0f, 1.3333334f);
+        setUpDrawing();
         testing::internal::CaptureStdout();
         loadAtStart();
         testing::internal::GetCapturedStdout();
@@ -77,13 +72,11 @@ protected:
     }
     void TearDown() override {
         if (started) {
-            cObjectManager::deleteAllAtExit();
             testing::internal::CaptureStdout();
-            releaseCommonResources();
+            releaseAtExit();
             testing::internal::GetCapturedStdout();
             LunaSound::Release(bgmHandle);
             bgmHandle = LunaSound::kNone;
-            LunaCamera::Release(mainCamera);
             LunaInput::Stop();
             LunaSound::Stop();
             KitTest::Shutdown();

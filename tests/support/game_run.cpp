@@ -61,14 +61,8 @@ void GameRun::SetUp() {
     ASSERT_TRUE(KitTest::InitHeadless());
     LunaSound::Start();
     ASSERT_TRUE(LunaInput::Start());
-    Luna3D::SetAlphaTest(true);
-    Luna3D::SetTextureFilter(false);
-    Luna3D::SetBlendMode(1);
-    Luna3D::SetDepthTest(true);
-    mainCamera = LunaCamera::Create();
-    LunaCamera::SetPerspective(mainCamera, 1.0471976f, 1.0f, 1000.0f, 1.3333334f);
-    loadCommonResources();
-    loadKeyMap();
+    setUpDrawing();
+    loadAtStart();
     started_ = true;
 }
 
@@ -76,13 +70,11 @@ void GameRun::TearDown() {
     if (started_) {
         cSaveData::saveGlobal();
         if (currentScene == 6) releaseWorldSheets(cStageState::world);
-        cObjectManager::deleteAllAtExit();
+        releaseAtExit();
         delete currentMap;
         currentMap = nullptr;
-        releaseCommonResources();
         LunaSound::Release(bgmHandle);
         bgmHandle = LunaSound::kNone;
-        LunaCamera::Release(mainCamera);
         LunaInput::Stop();
         LunaSound::Stop();
         KitTest::Shutdown();

@@ -18,9 +18,11 @@ namespace {
 
 using K = cKobbel;
 using StageObject::kDepth;
+using StageObject::blockValues;
+using StageObject::drawBlockCell;
+using StageObject::playerStandsOn;
 using StageObject::playSe;
 
-constexpr int kMapchipSheet = 4;
 constexpr int kSeFloorBreak = 7;        // "SE/floorbrake.wav"
 constexpr int kSeRockBreak = 13;        // "SE/rockbrake.wav"
 constexpr int kSeFloorBreakFirst = 22;  // "SE/floorbrake_first.wav"
@@ -29,28 +31,8 @@ constexpr int kRockDustEffect = 24;
 constexpr int kRockSmokeEffect = 9;
 constexpr int kOpenEffect = 5;
 
-void blockValues(cEnemyObjectBase& o, int32_t kind, uint8_t solid) {
-    o.kind = kind;
-    o.solid = solid;
-    o.shootable = 0;
-    o.contactRadius = 20.0f;
-    o.halfWidth = 20.0f;
-    o.halfHeight = 20.0f;
-}
-
-void drawTile(const cEnemyObjectBase& o, float sx, float sy) {
-    drawSprite(kMapchipSheet, RectF{sx, sy, 40.0f, 40.0f},
-               RectF{o.x - cCameraState::x - 20.0f, o.y - cCameraState::y - 20.0f, 40.0f, 40.0f}, kDepth,
-               0xFFFFFFFFu);
-}
-
 float hwF() { return static_cast<float>(K::halfWidth); }
 float hhF() { return static_cast<float>(K::halfHeight); }
-
-// The player stands on the block: the collision pass left the player's bottom exactly on its top.
-bool playerStandsOn(const cEnemyObjectBase& o) {
-    return K::hitLeft < o.boxRight && K::hitRight > o.boxLeft && K::hitBottom == o.boxTop;
-}
 
 // Cracks at the first stand, gives way 90 frames later and is gone 10 frames after that; a
 // statue standing on it holds the count at the frame before it gives way.
@@ -82,11 +64,11 @@ public:
     }
     void draw() override {
         if (state == 0) {
-            drawTile(*this, 80.0f, 400.0f);
+            drawBlockCell(*this, 80.0f, 400.0f);
         } else if (timer < 90) {
-            drawTile(*this, 120.0f, 400.0f);
+            drawBlockCell(*this, 120.0f, 400.0f);
         } else {
-            drawTile(*this, 120.0f + 40.0f * static_cast<float>((timer - 90) / 2), 400.0f);
+            drawBlockCell(*this, 120.0f + 40.0f * static_cast<float>((timer - 90) / 2), 400.0f);
         }
     }
 };
@@ -121,7 +103,7 @@ public:
             }
         }
     }
-    void draw() override { drawTile(*this, 0.0f, 400.0f); }
+    void draw() override { drawBlockCell(*this, 0.0f, 400.0f); }
 };
 
 // Invisible and passable until the player jumps into it from below; then shown and solid.
@@ -155,7 +137,7 @@ public:
         rebuildBox();
     }
     void draw() override {
-        if (state == 1) drawTile(*this, 40.0f, 160.0f);
+        if (state == 1) drawBlockCell(*this, 40.0f, 160.0f);
     }
 };
 
@@ -175,7 +157,7 @@ public:
             y += LunaAngle::Sin(param) * 14.0f;
         }
     }
-    void draw() override { drawTile(*this, 360.0f, 0.0f); }
+    void draw() override { drawBlockCell(*this, 360.0f, 0.0f); }
 
 private:
     void collideWithPlayer() {

@@ -17,8 +17,11 @@
 
 namespace {
 
-constexpr int kMapChipSlot = 4;
-constexpr float kDepth = 32767.0f;
+using StageObject::drawBlockCell;
+using StageObject::playerStandsOn;
+
+using StageObject::kMapChipSheet;
+using StageObject::kDepth;
 constexpr int kSeSwitch = 5;
 constexpr int kSwitchFlash = 13;
 constexpr int kOff = 10;
@@ -41,15 +44,6 @@ const Colour* colourOfBlock(int blockKind) {
     return nullptr;
 }
 
-bool standsOn(const cEnemyObjectBase& o) {
-    return cKobbel::hitLeft < o.boxRight && cKobbel::hitRight > o.boxLeft && cKobbel::hitBottom == o.boxTop;
-}
-
-void drawCell(const cEnemyObjectBase& o, float sx, float sy) {
-    drawSprite(kMapChipSlot, RectF{sx, sy, 40, 40},
-               RectF{o.x - cCameraState::x - 20.0f, o.y - cCameraState::y - 20.0f, 40, 40}, kDepth, 0xFFFFFFFFu);
-}
-
 // Opacity from the distance to the player: opaque on the player, clear from 255 px away.
 int32_t nearAlpha(const cEnemyObjectBase& o, float* distance) {
     const float dx = o.x - cKobbel::x;
@@ -64,7 +58,7 @@ int32_t nearAlpha(const cEnemyObjectBase& o, float* distance) {
 
 void drawFaded(const cEnemyObjectBase& o, float sx, int32_t alpha) {
     const uint32_t argb = (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu;
-    drawSpriteRotated(kMapChipSlot, RectF{sx, 280, 40, 40},
+    drawSpriteRotated(kMapChipSheet, RectF{sx, 280, 40, 40},
                       RectF{o.x - cCameraState::x - 20.0f, o.y - cCameraState::y - 20.0f, 40, 40}, kDepth, 0, 0.0f,
                       0.0f, argb);
 }
@@ -104,7 +98,7 @@ public:
 
     void interact() override {
         rebuildBox();
-        if (!standsOn(*this)) {
+        if (!playerStandsOn(*this)) {
             standLatch = 0;
             return;
         }
@@ -128,7 +122,7 @@ public:
     void draw() override {
         const Colour* c = colourOfBlock(kind);
         if (!c) return;
-        drawCell(*this, c->pictureX + 40.0f * static_cast<float>(state - kOff), 40.0f);
+        drawBlockCell(*this, c->pictureX + 40.0f * static_cast<float>(state - kOff), 40.0f);
     }
 
     uint8_t standLatch = 0;

@@ -33,6 +33,31 @@ void spendShot(cPlayerBullet* shot) {
 
 }  // namespace
 
+void StageObject::blockValues(cEnemyObjectBase& o, int32_t kind, uint8_t solid) {
+    o.kind = kind;
+    o.solid = solid;
+    o.shootable = 0;
+    o.contactRadius = 20.0f;
+    o.halfWidth = 20.0f;
+    o.halfHeight = 20.0f;
+}
+
+void StageObject::drawBlockCell(const cEnemyObjectBase& o, float sx, float sy, uint32_t argb) {
+    drawSprite(kMapChipSheet, RectF{sx, sy, 40.0f, 40.0f},
+               RectF{o.x - cCameraState::x - 20.0f, o.y - cCameraState::y - 20.0f, 40.0f, 40.0f}, kDepth, argb);
+}
+
+bool StageObject::playerStandsOn(const cEnemyObjectBase& o) {
+    return cKobbel::hitLeft < o.boxRight && cKobbel::hitRight > o.boxLeft && cKobbel::hitBottom == o.boxTop;
+}
+
+void StageObject::sparks(const cEnemyObjectBase& o, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int a = 2 * gameRand();
+        spawnEffect(o.x, o.y, kStunSparkEffect, a, 0);
+    }
+}
+
 void StageObject::playSe(int index) {
     if (index < 0 || index >= kSeHandleCount) return;
     if (seHandleTable[index] != LunaSound::kNone) LunaSound::Play(seHandleTable[index], 0);

@@ -105,6 +105,16 @@ constexpr int kEnemySheet = 5;
 constexpr int kObjectSheet = 6;
 constexpr int kAddSheet = 14;
 constexpr int kWorldEnemySheet = 16;
+constexpr int kMapChipSheet = 4;
 constexpr float kDepth = 32767.0f;
+
+// The values of a one-tile block or switch: 40 by 40, contact radius 20, never shot at.
+void blockValues(cEnemyObjectBase& o, int32_t kind, uint8_t solid);
+// A 40 by 40 cell of the map-chip sheet drawn over a one-tile block's place.
+void drawBlockCell(const cEnemyObjectBase& o, float sx, float sy, uint32_t argb = 0xFFFFFFFFu);
+// The player stands on the object: the collision pass left the player's bottom exactly on its top.
+bool playerStandsOn(const cEnemyObjectBase& o);
+// A burst of `n` sparks in random directions at the object's centre.
+void sparks(const cEnemyObjectBase& o, int n);
 
 }  // namespace StageObject

@@ -18,11 +18,13 @@
 
 namespace {
 
-constexpr int kMapChipSlot = 4;
-constexpr float kDepth = 32767.0f;
+using StageObject::blockValues;
+using StageObject::drawBlockCell;
+using StageObject::playerStandsOn;
+using StageObject::sparks;
+
 constexpr int kSeSwitch = 5;
 constexpr int kSeCountOn = 32;
-constexpr int kSparks = 24;
 constexpr int kOnSwitch = 40;
 constexpr int kOffSwitch = 41;
 constexpr int kOnetimeBlock = 42;
@@ -31,22 +33,6 @@ constexpr int kHoldBlockOff = 71;
 constexpr int kHoldBlockOn = 72;
 constexpr uint32_t kFaint = 0x50FFFFFFu;
 
-
-void sparks(const cEnemyObjectBase& o) {
-    for (int i = 0; i < 8; ++i) {
-        const int a = 2 * gameRand();
-        spawnEffect(o.x, o.y, kSparks, a, 0);
-    }
-}
-
-void drawCell(const cEnemyObjectBase& o, float sx, float sy, uint32_t argb) {
-    drawSprite(kMapChipSlot, RectF{sx, sy, 40, 40},
-               RectF{o.x - cCameraState::x - 20.0f, o.y - cCameraState::y - 20.0f, 40, 40}, kDepth, argb);
-}
-
-bool playerStandsOn(const cEnemyObjectBase& o) {
-    return cKobbel::hitLeft < o.boxRight && cKobbel::hitRight > o.boxLeft && cKobbel::hitBottom == o.boxTop;
-}
 
 // A drill edge, stun shot, arm or explosion within reach of the switch's centre.
 bool shotReaches(const cPlayerBullet& s, const cEnemyObjectBase& o) {
@@ -65,15 +51,7 @@ bool shotReaches(const cPlayerBullet& s, const cEnemyObjectBase& o) {
 // and by shots, the re-arm request and the picture.
 class OnetimeSwitch : public cEnemyObjectBase {
 public:
-    explicit OnetimeSwitch(int switchKind) {
-        contactRadius = 20.0f;
-        halfWidth = 20.0f;
-        halfHeight = 20.0f;
-        state = 0;
-        solid = 1;
-        shootable = 0;
-        kind = switchKind;
-    }
+    explicit OnetimeSwitch(int switchKind) { blockValues(*this, switchKind, 1); }
 
     uint8_t pressed = 0;
 
@@ -101,7 +79,7 @@ protected:
         state = 0;
         pressed = 0;
     }
-    void drawSwitch(float sy) { drawCell(*this, pressed == 1 ? 480.0f : 440.0f, sy, 0xFFFFFFFFu); }
+    void drawSwitch(float sy) { drawBlockCell(*this, pressed == 1 ? 480.0f : 440.0f, sy); }
 };
 
 class OnetimeSwitch_ON final : public OnetimeSwitch {
@@ -121,7 +99,7 @@ public:
 private:
     void press() override {
         if (pressed == 1) return;
-        sparks(*this);
+        sparks(*this, 8);
         playSoundEffect(kSeCountOn);
         pressed = 1;
         state = 0;
@@ -154,7 +132,7 @@ private:
         playSoundEffect(kSeCountOn);
         pressed = 1;
         state = 0;
-        sparks(*this);
+        sparks(*this, 8);
         auto& objects = cObjectManager::stageObjects;
         for (size_t i = 0; i < objects.size(); ++i) {
             cEnemyObjectBase* o = objects[i];
@@ -170,30 +148,14 @@ private:
 
 class OnetimeSwitchBlock final : public cEnemyObjectBase {
 public:
-    OnetimeSwitchBlock() {
-        contactRadius = 20.0f;
-        halfWidth = 20.0f;
-        halfHeight = 20.0f;
-        state = 0;
-        solid = 0;
-        shootable = 0;
-        kind = kOnetimeBlock;
-    }
+    OnetimeSwitchBlock() { blockValues(*this, kOnetimeBlock, 0); }
     void move() override { rebuildBox(); }
-    void draw() override { drawCell(*this, 400.0f, 240.0f, solid == 1 ? 0xFFFFFFFFu : kFaint); }
+    void draw() override { drawBlockCell(*this, 400.0f, 240.0f, solid == 1 ? 0xFFFFFFFFu : kFaint); }
 };
 
 class HoldSwitch final : public cEnemyObjectBase {
 public:
-    HoldSwitch() {
-        contactRadius = 20.0f;
-        halfWidth = 20.0f;
-        halfHeight = 20.0f;
-        harmful = 0;
-        shootable = 0;
-        kind = kHoldSwitch;
-        solid = 1;
-    }
+    HoldSwitch() { blockValues(*this, kHoldSwitch, 1); }
 
     void interact() override {
         held = playerStandsOn(*this) ? 1 : 0;
@@ -211,7 +173,7 @@ public:
         wasHeld = held;
         if (first) timer = 1;
     }
-    void draw() override { drawCell(*this, held == 1 ? 40.0f : 0.0f, 200.0f, 0xFFFFFFFFu); }
+    void draw() override { drawBlockCell(*this, held == 1 ? 40.0f : 0.0f, 200.0f); }
 
     uint8_t held = 0;
     uint8_t wasHeld = 0;
@@ -232,19 +194,11 @@ private:
 // The blocks a hold switch sets; they do nothing themselves.
 class HoldSwitchBlock : public cEnemyObjectBase {
 public:
-    explicit HoldSwitchBlock(int blockKind) {
-        contactRadius = 20.0f;
-        halfWidth = 20.0f;
-        halfHeight = 20.0f;
-        harmful = 0;
-        shootable = 0;
-        solid = 1;
-        kind = blockKind;
-    }
+    explicit HoldSwitchBlock(int blockKind) { blockValues(*this, blockKind, 1); }
     int32_t spare = 0;
 
 protected:
-    void drawBlock(float sx) { drawCell(*this, sx, 200.0f, solid == 1 ? 0xFEFFFFFFu : kFaint); }
+    void drawBlock(float sx) { drawBlockCell(*this, sx, 200.0f, solid == 1 ? 0xFEFFFFFFu : kFaint); }
 };
 
 class HoldSwitchBlock_Off final : public HoldSwitchBlock {

@@ -21,13 +21,15 @@
 
 namespace {
 
-constexpr int kMapChipSlot = 4;
-constexpr float kDepth = 32767.0f;
+using StageObject::blockValues;
+using StageObject::drawBlockCell;
+using StageObject::playerStandsOn;
+using StageObject::sparks;
+
 constexpr int kSeSwitch = 5;
 constexpr int kSeCount = 29;
 constexpr int kSeCountFast = 30;
 constexpr int kSeCountOn = 32;
-constexpr int kSparks = 24;
 constexpr int kTileFlash = 13;
 constexpr int kAppearingTile = 26;
 constexpr int kVanishingTile = 27;
@@ -37,18 +39,6 @@ constexpr int32_t kFastTicking = 180;  // the last frames of a run tick fast
 void loopSe(int index) { LunaSound::PlayLooped(seHandleTable[index], -1, 0, 0); }
 void stopSe(int index) {
     if (seHandleTable[index] != LunaSound::kNone) LunaSound::Stop(seHandleTable[index], 0);
-}
-
-void sparks(const cEnemyObjectBase& o, int n) {
-    for (int i = 0; i < n; ++i) {
-        const int a = 2 * gameRand();
-        spawnEffect(o.x, o.y, kSparks, a, 0);
-    }
-}
-
-void drawCell(const cEnemyObjectBase& o, float sx, float sy) {
-    drawSprite(kMapChipSlot, RectF{sx, sy, 40, 40},
-               RectF{o.x - cCameraState::x - 20.0f, o.y - cCameraState::y - 20.0f, 40, 40}, kDepth, 0xFFFFFFFFu);
 }
 
 // The tiles of a kind made solid and opaque (on) or passable and faint (off), each flashing
@@ -70,15 +60,7 @@ void setTiles(int kind, bool on, int flash) {
 // and the end of the run do.
 class TimedSwitch : public cEnemyObjectBase {
 public:
-    TimedSwitch(int switchKind) {
-        contactRadius = 20.0f;
-        halfWidth = 20.0f;
-        halfHeight = 20.0f;
-        state = 0;
-        solid = 1;
-        shootable = 0;
-        kind = switchKind;
-    }
+    explicit TimedSwitch(int switchKind) { blockValues(*this, switchKind, 1); }
 
     void interact() override {
         // Pressed down by 30 px while running; the flag at the start of the frame decides.
@@ -91,7 +73,7 @@ public:
             boxTop = y - halfHeight;
             boxBottom = y + halfHeight;
         }
-        if (cKobbel::hitLeft < boxRight && cKobbel::hitRight > boxLeft && cKobbel::hitBottom == boxTop) activate();
+        if (playerStandsOn(*this)) activate();
         auto& shots = cObjectManager::playerShots;
         for (size_t i = 0; i < shots.size(); ++i) {
             const cPlayerBullet* s = shots[i];
@@ -131,7 +113,7 @@ protected:
     virtual void activate() = 0;
     virtual void firstRunningFrame() = 0;
     virtual void endRun() {}
-    void drawSwitch(float sy) { drawCell(*this, active == 1 ? 400.0f : 360.0f, sy); }
+    void drawSwitch(float sy) { drawBlockCell(*this, active == 1 ? 400.0f : 360.0f, sy); }
 };
 
 class ApeearBlockSwitch final : public TimedSwitch {
@@ -205,15 +187,7 @@ private:
 class MoveBlock_FromSwitch final : public cEnemyObjectBase {
 public:
     MoveBlock_FromSwitch() {
-        vx = 0.0f;
-        vy = 0.0f;
-        state = 0;
-        contactRadius = 20.0f;
-        halfWidth = 20.0f;
-        halfHeight = 20.0f;
-        solid = 1;
-        shootable = 0;
-        kind = kMovedBlock;
+        blockValues(*this, kMovedBlock, 1);
         activationMarginX = 6000.0f;
         activationMarginY = 4000.0f;
     }
@@ -274,7 +248,7 @@ public:
     }
 
     void draw() override {
-        drawCell(*this, 360.0f, 320.0f);
+        drawBlockCell(*this, 360.0f, 320.0f);
         boxLeft = x - contactRadius;
         boxRight = x + contactRadius;
         boxTop = y - contactRadius;

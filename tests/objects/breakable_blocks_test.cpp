@@ -2,18 +2,25 @@
 // drill and the blast but not by the stun shot or the arm, the hidden block revealed only from
 // below, and the dash block: stopped at its side, sent flying by a hyper dash at a random angle.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <string>
 
 #include "base/game_rand.h"
+#include "base/pack_fs.h"
+#include "frame/resources.h"
 #include "kit/angle.h"
+#include "kit/sound.h"
 #include "objects/enemy_base.h"
 #include "objects/object_stage.h"
 #include "stage/camera.h"
 #include "stage/object_manager.h"
 #include "stage/player.h"
 #include "stage/player_bullet.h"
+#include "support/pack_test_files.h"
 #include "support/player_test_stage.h"
+#include "support/sound_test_files.h"
 
 using namespace PlayerStage;
 using ObjectStage::add;
@@ -45,6 +52,41 @@ protected:
         s->drawKind = kind;
         return s;
     }
+};
+
+// The crumbling floor's two sounds loaded from a folder of the test's own.
+class CrumblingSounds : public Blocks {
+protected:
+    static constexpr int kFirst = 22;  // "SE/floorbrake_first.wav"
+    static constexpr int kBreak = 7;   // "SE/floorbrake.wav"
+    void SetUp() override {
+        Blocks::SetUp();
+        ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
+        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        ASSERT_TRUE(PackFileSystem::Initialize());
+        for (int index : {kFirst, kBreak})
+            dir_.write(std::string("data/") + seFileName(index), soundTestWav(22050, 1, 22050, 1000, 50));
+        PackFileSystem::RegisterPack(0, dir_.at("data").c_str(), dir_.at("data.bin").c_str());
+        LunaSound::SetSlotCount(8);
+        ASSERT_TRUE(LunaSound::Start());
+        initResourceTables();
+        for (uint32_t& h : seHandleTable) h = LunaSound::kNone;
+        for (int index : {kFirst, kBreak}) loadSoundEffect(index, seFileName(index));
+        ASSERT_NE(seHandleTable[kFirst], LunaSound::kNone);
+        ASSERT_NE(seHandleTable[kBreak], LunaSound::kNone);
+    }
+    void TearDown() override {
+        for (uint32_t& h : seHandleTable) h = LunaSound::kNone;
+        LunaSound::Stop();
+        PackFileSystem::Shutdown();
+        if (oldDir_[0]) {
+            EXPECT_EQ(chdir(oldDir_), 0);
+        }
+        Blocks::TearDown();
+    }
+    static bool plays(int index) { return LunaSound::IsPlaying(seHandleTable[index]); }
+    PackTestDir dir_;
+    char oldDir_[4096] = {};
 };
 
 }  // namespace
@@ -92,6 +134,23 @@ TEST_F(Blocks, TheStatueBreaksThroughInItsLandingFrameOnAWholeOrCrackedBlock) {
         K::statueForm = 0;
         cObjectManager::deleteStageLists();
     }
+}
+
+TEST_F(CrumblingSounds, TheStatueBreaksThroughInItsLandingFrameWithBothSoundsInThatFrame) {
+    if (!LunaSound::HasDevice()) GTEST_SKIP() << "no audio device";
+    cEnemyObjectBase* b = add(25, 400.0f, 400.0f);
+    awayFrom(b);
+    ObjectStage::interact(b);
+    EXPECT_FALSE(plays(kFirst));
+    EXPECT_FALSE(plays(kBreak));
+    // The landing frame: the collision pass has just put the statue on the block's top.
+    K::statueForm = 1;
+    standOn(b);
+    ObjectStage::interact(b);
+    EXPECT_EQ(b->solid, 0) << "gives way in the landing frame";
+    EXPECT_TRUE(plays(kFirst)) << "the crack";
+    EXPECT_TRUE(plays(kBreak)) << "the break, in the same frame";
+    K::statueForm = 0;
 }
 
 TEST_F(Blocks, AFloorOnlyCracksWhenThePlayerIsExactlyOnItsTop) {

@@ -133,15 +133,10 @@ private:
 class CarriableBlock : public cEnemyObjectBase {
 protected:
     explicit CarriableBlock(int32_t blockKind) {
-        contactRadius = 20.0f;
-        halfWidth = 20.0f;
-        halfHeight = 20.0f;
+        StageObject::blockValues(*this, blockKind, 1);
         harmful = 0;
-        shootable = 0;
         activationMarginX = 4000.0f;
         activationMarginY = 4000.0f;
-        kind = blockKind;
-        solid = 1;
     }
 
 public:

@@ -20,6 +20,7 @@
 #include "stage/player_bullet.h"
 #include "story/boss_base.h"
 #include "story/doll_boss.h"
+#include "story/event_base.h"
 #include "support/player_test_stage.h"
 #include "support/stage_test_device.h"
 
@@ -172,6 +173,47 @@ TEST_F(Dolls, DollsTurnAtSolidObjectsByTheirRules) {
         o->removed = 1;
         d->removed = 1;
         cullObjects();
+    }
+}
+
+TEST_F(Dolls, SolidEventsCarryDollsAndAHitItemBlockLetsThemThroughBelowAndBeside) {
+    struct Case {
+        const char* name;
+        int32_t param;  // 1: the item block has been hit
+        float x, y, vx, vy;
+        float wantX, wantY, wantVx;
+    };
+    // The block event at (480..520, 400..440); each case one frame of the doll's move and
+    // interaction, in the air.
+    const Case cases[] = {
+        {"lands on a block", 0, 500.0f, 379.0f, 0.0f, 3.0f, 500.0f, 380.0f, 0.0f},
+        {"lands on a hit block", 1, 500.0f, 379.0f, 0.0f, 3.0f, 500.0f, 380.0f, 0.0f},
+        {"turns at the side of a block", 0, 460.0f, 430.0f, 2.0f, 0.0f, 460.0f, 430.3f, -2.0f},
+        {"passes the side of a hit block", 1, 460.0f, 430.0f, 2.0f, 0.0f, 462.0f, 430.3f, 2.0f},
+        {"bumps its head under a block", 0, 500.0f, 462.0f, 0.0f, -5.0f, 500.0f, 460.0f, 0.0f},
+        {"rises through a hit block", 1, 500.0f, 462.0f, 0.0f, -5.0f, 500.0f, 462.0f + (-5.0f + 0.3f), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* e = new cEventObjectBase();
+        e->halfWidth = e->halfHeight = e->standHeight = 20;
+        int ix = 500, iy = 420;
+        e->setPosition(&ix, &iy);
+        e->active = 1;
+        e->solid = 1;
+        e->param = c.param;
+        cObjectManager::events.push_back(e);
+        cEnemyObjectBase* d = add(51, c.x, c.y, 0, c.vx, 0);
+        ASSERT_TRUE(d);
+        d->vy = c.vy;
+        ObjectStage::stepObject(d);
+        EXPECT_EQ(d->x, c.wantX);
+        EXPECT_EQ(d->y, c.wantY);
+        EXPECT_EQ(d->vx, c.wantVx);
+        d->removed = 1;
+        cullObjects();
+        cObjectManager::events.pop_back();
+        delete e;
     }
 }
 

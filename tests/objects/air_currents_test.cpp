@@ -315,3 +315,64 @@ TEST_F(Currents, PicturesByDirectionAndTheSwitchFlashFading) {
     }
     device.stop();
 }
+
+TEST_F(Currents, TheDrifterIsBlownInItsOwnInteractionByEachPlainCurrentTheyAddUp) {
+    struct Case {
+        const char* name;
+        int code, state;
+        float dx, dy;     // the drifter's centre from the current's
+        float vy0;
+        float x1, vy1;    // after one interaction, x relative to the current's centre
+    };
+    // Reach 200; the drifter's own box plays no part, only its centre.
+    const Case cases[] = {
+        {"rising, from rest", 63, 0, 0, -150, 0.0f, 0, -0.9f},
+        {"rising, just above its limit: overshoots", 63, 0, 50, -200, -3.95f, 50, -4.85f},
+        {"rising, at its limit", 63, 0, 0, -100, -4.0f, 0, -4.0f},
+        {"rising, beyond the reach", 63, 0, 0, -200.5f, 0.0f, 0, 0.0f},
+        {"falling", 64, 0, -50, 200, 0.0f, -50, 0.8f},
+        {"falling, at its limit", 64, 0, 0, 100, 5.0f, 0, 5.0f},
+        {"blowing left", 65, 4, -200, 50, 0.0f, -203, 0.0f},
+        {"blowing right", 65, 6, 40, -50, 0.0f, 43, 0.0f},
+        {"blowing right, beyond the reach", 65, 6, 200.5f, 0, 0.0f, 200.5f, 0.0f},
+        {"a switch current, even on", 68, 6, 100, 0, 0.0f, 100, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        end();
+        begin(4000.0f, 4000.0f);
+        cEnemyObjectBase* o = current(c.code, c.state);
+        if (c.code == 68) {
+            // Switched on by a shot: it blows the player, but no object.
+            o->timer = 100;
+            cPlayerBullet* shot = ObjectStage::addStunShot(o->x, o->y);
+            shot->kind = 0;
+            ObjectStage::interact(o);
+            shot->active = 0;
+            placePlayer(1100.0f, 1000.0f);
+            ObjectStage::interact(o);
+            ASSERT_EQ(K::vx, 1.0f);
+        }
+        cEnemyObjectBase* d = add(9, 0.0f, 0.0f, 2, 0.0f, 0);  // state 2: only sinks in its move
+        ASSERT_NE(d, nullptr);
+        d->x = 1000.0f + c.dx;
+        d->y = 1000.0f + c.dy;
+        d->vy = c.vy0;
+        d->rebuildBox();
+        ObjectStage::interact(d);
+        EXPECT_EQ(d->x, 1000.0f + c.x1);
+        EXPECT_FLOAT_EQ(d->vy, c.vy1);
+    }
+    // A rising and a sideways current over the same place both act in one frame.
+    end();
+    begin(4000.0f, 4000.0f);
+    current(63);
+    add(65, 780.0f, 880.0f, 6, 0.0f, 400);  // centred at (800, 900), blowing right
+    cEnemyObjectBase* d = add(9, 0.0f, 0.0f, 2, 0.0f, 0);
+    d->x = 1000.0f;
+    d->y = 900.0f;
+    d->rebuildBox();
+    ObjectStage::interact(d);
+    EXPECT_EQ(d->x, 1003.0f);
+    EXPECT_FLOAT_EQ(d->vy, -0.9f);
+}

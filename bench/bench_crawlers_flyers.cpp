@@ -4,7 +4,8 @@
 // interaction pass, the commit, the cull pass) and the drawing (the draw pass queues the quads,
 // the batches are composed into the picture and presented). The crawlers run round 40 floating
 // blocks, five to a block, and feel every tile and solid object each frame wherever they are.
-// Printed as the share of the 16.67 ms frame.
+// Printed as the share of the 16.67 ms frame, and against the same frame on the map without the
+// objects, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,7 +42,27 @@ struct Flyer {
 };
 constexpr Flyer kFlyers[] = {{4, 0, 2.0f, 512}, {8, 100, 1.5f, 0}, {86, 60, 1.2f, 0}};
 
-void buildStage() {
+void addObjects(const std::vector<std::pair<int, int>>& blocks) {
+    // Five crawlers on each block's top, both hands, at speed 1 from whole pixels (the factory
+    // moves them 5 px right and down).
+    const float offsets[] = {-15.0f, -5.0f, 0.0f, 5.0f, 15.0f};
+    int n = 0;
+    for (const auto& b : blocks) {
+        const float top = 40.0f * static_cast<float>(b.second) - 40.0f;
+        for (float dx : offsets) {
+            const bool left = (n++ % 2) == 0;
+            createEnemy(left ? 75 : 76, cellCentre(b.first) + dx - 5.0f, top - 15.0f - 5.0f, left ? 4 : 6, 1.0f, 0);
+        }
+    }
+    for (int i = 0; i < 100; ++i) {
+        const Flyer& f = kFlyers[i % 3];
+        const float x = 120.0f + static_cast<float>((i * 149) % (40 * kColumns - 240));
+        const float y = 160.0f + static_cast<float>((i * 97) % (40 * kRows - 400));
+        createEnemy(f.code, x, y, f.state, f.vx, f.param);
+    }
+}
+
+void buildStage(bool withObjects) {
     cObjectManager::deleteAllAtExit();
     delete currentMap;
     currentMap = new cMapBase();
@@ -60,23 +81,7 @@ void buildStage() {
             createMapHitObject(1, cellCentre(c), cellCentre(r));
             blocks.emplace_back(c, r);
         }
-    // Five crawlers on each block's top, both hands, at speed 1 from whole pixels (the factory
-    // moves them 5 px right and down).
-    const float offsets[] = {-15.0f, -5.0f, 0.0f, 5.0f, 15.0f};
-    int n = 0;
-    for (const auto& b : blocks) {
-        const float top = 40.0f * static_cast<float>(b.second) - 40.0f;
-        for (float dx : offsets) {
-            const bool left = (n++ % 2) == 0;
-            createEnemy(left ? 75 : 76, cellCentre(b.first) + dx - 5.0f, top - 15.0f - 5.0f, left ? 4 : 6, 1.0f, 0);
-        }
-    }
-    for (int i = 0; i < 100; ++i) {
-        const Flyer& f = kFlyers[i % 3];
-        const float x = 120.0f + static_cast<float>((i * 149) % (40 * kColumns - 240));
-        const float y = 160.0f + static_cast<float>((i * 97) % (40 * kRows - 400));
-        createEnemy(f.code, x, y, f.state, f.vx, f.param);
-    }
+    if (withObjects) addObjects(blocks);
     fillEffectPool();
     fillPlayerBulletPool();
     cKobbel::setPosition(2000.0f, 1090.0f);
@@ -103,7 +108,7 @@ void stageFrame() {
     cKobbel::commitPosition();
 }
 
-bool setUp() {
+bool setUp(bool withObjects) {
     static bool started = false;
     if (!started) {
         started = bench_game::start("bench_crawlers_flyers");
@@ -117,12 +122,12 @@ bool setUp() {
             CSprite2D::SetTexture(spriteSlotTable[s].sprite, 0, sheet);
         }
     }
-    buildStage();
+    buildStage(withObjects);
     return true;
 }
 
 void BM_CrawlersFlyersFrame(benchmark::State& state) {
-    if (!setUp()) {
+    if (!setUp(true)) {
         state.SkipWithError("the stand-in game did not start");
         return;
     }
@@ -151,6 +156,20 @@ void BM_CrawlersFlyersFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrawlersFlyersFrame)->Unit(benchmark::kMicrosecond);
 
+// Reference: the same frame on the same map with the player and no stage objects.
+void BM_EmptyMapFrame(benchmark::State& state) {
+    if (!setUp(false)) {
+        state.SkipWithError("the stand-in game did not start");
+        return;
+    }
+    for (int f = 0; f < 120; ++f) stageFrame();
+    for (auto _ : state) {
+        stageFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EmptyMapFrame)->Unit(benchmark::kMicrosecond);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> times;  // processor nanoseconds per iteration (the machine may be shared)
@@ -169,8 +188,11 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto t = reporter.times.find("BM_CrawlersFlyersFrame");
+    const auto e = reporter.times.find("BM_EmptyMapFrame");
     if (t != reporter.times.end())
         std::printf("200 crawlers and 100 flyers, one frame / the 16.67 ms frame: %.4f\n", t->second / (1e9 / 60.0));
+    if (t != reporter.times.end() && e != reporter.times.end() && e->second > 0.0)
+        std::printf("the same frame / the frame of the map without them: %.2f\n", t->second / e->second);
     benchmark::Shutdown();
     bench_game::stop();
     return 0;

@@ -24,15 +24,7 @@ constexpr int32_t kBallSpin = 400;
 constexpr int32_t kFireLife = 240;
 constexpr int32_t kFireCycle = 180;
 
-void projectileValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t kind, uint8_t harmful,
-                      uint8_t shootable) {
-    o.contactRadius = radius;
-    o.halfWidth = hw;
-    o.halfHeight = hh;
-    o.kind = kind;
-    o.harmful = harmful;
-    o.shootable = shootable;
-}
+using StageObject::enemyValues;
 
 RectF around(const cEnemyObjectBase& o, float ox, float oy, float w, float h) {
     return RectF{o.x - cCameraState::x - ox, o.y - cCameraState::y - oy, w, h};
@@ -60,7 +52,7 @@ protected:
 // Rolls straight ahead, through tiles.
 class eBall_h final : public Ball {
 public:
-    eBall_h() { projectileValues(*this, 20.0f, 20.0f, 20.0f, 20, 1, 1); }
+    eBall_h() { enemyValues(*this, 20.0f, 20.0f, 20.0f, 20, 1, 1); }
     void move() override {
         x += vx;
         burstIfStunned();
@@ -78,7 +70,7 @@ public:
 // Lobbed upward: slows by 0.03 a frame, turns at the top and falls ever faster, through tiles.
 class eBall_v final : public Ball {
 public:
-    eBall_v() { projectileValues(*this, 20.0f, 20.0f, 20.0f, 20, 1, 1); }
+    eBall_v() { enemyValues(*this, 20.0f, 20.0f, 20.0f, 20, 1, 1); }
     void move() override {
         y -= vx;
         vx -= 0.03f;
@@ -97,7 +89,7 @@ public:
 // Falls, lands and bounces off walls; rolls the way it moves.
 class eBall final : public Ball {
 public:
-    eBall() { projectileValues(*this, 20.0f, 20.0f, 20.0f, 53, 1, 1); }
+    eBall() { enemyValues(*this, 20.0f, 20.0f, 20.0f, 53, 1, 1); }
     void move() override {
         moveWithGravity();
         burstIfStunned();
@@ -117,7 +109,7 @@ public:
 class FireBall final : public cEnemyObjectBase {
 public:
     FireBall() {
-        projectileValues(*this, 20.0f, 20.0f, 20.0f, 36, 1, 0);
+        enemyValues(*this, 20.0f, 20.0f, 20.0f, 36, 1, 0);
         activationMarginX = 1680.0f;
         activationMarginY = 1280.0f;
     }
@@ -137,7 +129,7 @@ public:
 // Every 181 frames near the view: the fire sound and eight fireballs, ten frames apart.
 class FireMake final : public cEnemyObjectBase {
 public:
-    FireMake() { projectileValues(*this, 20.0f, 20.0f, 20.0f, 37, 0, 0); }
+    FireMake() { enemyValues(*this, 20.0f, 20.0f, 20.0f, 37, 0, 0); }
     void move() override {
         timer += 1;
         if (timer == 50) StageObject::playSe(StageObject::kSeFire);
@@ -156,15 +148,11 @@ public:
 class GoStraightEnemy final : public cEnemyObjectBase {
 public:
     GoStraightEnemy() {
-        projectileValues(*this, 10.0f, 16.0f, 20.0f, 0, 1, 1);
+        enemyValues(*this, 10.0f, 16.0f, 20.0f, 0, 1, 1);
         stunPeriod = 20;
     }
     void interact() override {
-        if (stunned == 1) {
-            updateStun();
-        } else {
-            moveStraight();
-        }
+        if (!StageObject::hangWhileStunned(*this)) moveStraight();
         checkStunShot();
         if (goneForGood()) removed = 1;
     }
@@ -194,7 +182,7 @@ private:
 // random height of 0 to 399 px above it. Draws nothing.
 class GoStraightEnemyMake final : public cEnemyObjectBase {
 public:
-    GoStraightEnemyMake() { projectileValues(*this, 10.0f, 16.0f, 20.0f, 0, 0, 0); }
+    GoStraightEnemyMake() { enemyValues(*this, 10.0f, 16.0f, 20.0f, 0, 0, 0); }
     void interact() override {
         timer += 1;
         if (timer < state) return;

@@ -33,6 +33,22 @@ void spendShot(cPlayerBullet* shot) {
 
 }  // namespace
 
+void StageObject::enemyValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t kind, uint8_t harmful,
+                              uint8_t shootable) {
+    o.contactRadius = radius;
+    o.halfWidth = hw;
+    o.halfHeight = hh;
+    o.kind = kind;
+    o.harmful = harmful;
+    o.shootable = shootable;
+}
+
+bool StageObject::hangWhileStunned(cEnemyObjectBase& o) {
+    if (o.stunned != 1) return false;
+    o.updateStun();
+    return true;
+}
+
 void StageObject::blockValues(cEnemyObjectBase& o, int32_t kind, uint8_t solid) {
     o.kind = kind;
     o.solid = solid;

@@ -108,6 +108,11 @@ constexpr int kWorldEnemySheet = 16;
 constexpr int kMapChipSheet = 4;
 constexpr float kDepth = 32767.0f;
 
+// The values an enemy's constructor sets: contact radius, box, kind, whether it hurts and can be shot.
+void enemyValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t kind, uint8_t harmful,
+                 uint8_t shootable);
+// A stunned object hangs where it was hit and only counts its stun down; true when it did.
+bool hangWhileStunned(cEnemyObjectBase& o);
 // The values of a one-tile block or switch: 40 by 40, contact radius 20, never shot at.
 void blockValues(cEnemyObjectBase& o, int32_t kind, uint8_t solid);
 // A 40 by 40 cell of the map-chip sheet drawn over a one-tile block's place.

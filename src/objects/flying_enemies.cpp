@@ -23,16 +23,7 @@ constexpr int kSeSacrifise = 27;  // "SE/sacrifise.wav"
 constexpr int kBurst = 6;         // the explosion effect
 constexpr int32_t kShotDown = 10; // Enemy08's picture variant once shot down
 
-// The values every flyer sets.
-void flyerValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t kind, uint8_t harmful,
-                 uint8_t shootable) {
-    o.contactRadius = radius;
-    o.halfWidth = hw;
-    o.halfHeight = hh;
-    o.kind = kind;
-    o.harmful = harmful;
-    o.shootable = shootable;
-}
+using StageObject::enemyValues;
 
 // True when the player's committed centre is within the object's contact reach.
 bool touchesPlayer(const cEnemyObjectBase& o) {
@@ -64,15 +55,11 @@ float flapCell(int32_t& animCounter) {
 class Enemy04 final : public cEnemyObjectBase {
 public:
     Enemy04() {
-        flyerValues(*this, 13.0f, 16.0f, 20.0f, 20, 1, 1);
+        enemyValues(*this, 13.0f, 16.0f, 20.0f, 20, 1, 1);
         drawVariant = 1;
     }
     void move() override {
-        if (stunned == 1) {
-            updateStun();
-        } else {
-            moveCircling(param);
-        }
+        if (!StageObject::hangWhileStunned(*this)) moveCircling(param);
     }
     void interact() override { checkStunShot(); }
 };
@@ -81,7 +68,7 @@ public:
 class Enemy08 final : public cEnemyObjectBase {
 public:
     Enemy08() {
-        flyerValues(*this, 10.0f, 16.0f, 20.0f, 0, 1, 1);
+        enemyValues(*this, 10.0f, 16.0f, 20.0f, 0, 1, 1);
         drawVariant = 1;
     }
     void move() override {
@@ -124,7 +111,7 @@ public:
 // Sways along its angle (0: sideways), easing between +speed and -speed over twice its state.
 class ZonbiFairly final : public cEnemyObjectBase {
 public:
-    ZonbiFairly() { flyerValues(*this, 15.0f, 16.0f, 20.0f, 0, 1, 0); }
+    ZonbiFairly() { enemyValues(*this, 15.0f, 16.0f, 20.0f, 0, 1, 0); }
     void move() override {
         timer += 1;
         if (timer < state) {
@@ -149,7 +136,7 @@ public:
 class OkkakeNingyou final : public ClockworkDollBase {
 public:
     OkkakeNingyou() {
-        flyerValues(*this, 20.0f, 20.0f, 20.0f, 61, 0, 0);
+        enemyValues(*this, 20.0f, 20.0f, 20.0f, 61, 0, 0);
         activationMarginX = 2000.0f;
         activationMarginY = 1800.0f;
     }
@@ -175,7 +162,7 @@ public:
 // Stays put; every frame of contact it cuts the player's action short and blasts her away.
 class Biribirikun final : public cEnemyObjectBase {
 public:
-    Biribirikun() { flyerValues(*this, 20.0f, 20.0f, 20.0f, 60, 0, 0); }
+    Biribirikun() { enemyValues(*this, 20.0f, 20.0f, 20.0f, 60, 0, 0); }
     void interact() override {
         if (!touchesPlayer(*this)) return;
         spawnEffect(x, y, kBurst, 0, 0);

@@ -26,20 +26,11 @@ constexpr int32_t kBouncingBallKind = 53;
 constexpr int kMaxBouncingBalls = 10;  // a rabbit throws while at most this many exist
 constexpr int32_t kIceChip = 20;
 
-// The values every walker shares: harmful, its contact radius and box.
-void walkerValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t kind) {
-    o.contactRadius = radius;
-    o.halfWidth = hw;
-    o.halfHeight = hh;
-    o.kind = kind;
-    o.harmful = 1;
-}
+using StageObject::hangWhileStunned;
 
-// A stunned walker hangs where it was hit and only counts its stun down; true when it did.
-bool hangWhileStunned(cEnemyObjectBase& o) {
-    if (o.stunned != 1) return false;
-    o.updateStun();
-    return true;
+// The values every walker shares: harmful and shootable, its contact radius and box.
+void walkerValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t kind) {
+    StageObject::enemyValues(o, radius, hw, hh, kind, 1, 1);
 }
 
 // A picture from the enemy sheet at a place relative to the object's centre.

@@ -57,12 +57,7 @@ struct Edges {
 class WallCrawler : public cEnemyObjectBase {
 public:
     explicit WallCrawler(const Hand& hand) : hand_(hand) {
-        contactRadius = 10.0f;
-        halfWidth = 15.0f;
-        halfHeight = 15.0f;
-        kind = 0;
-        harmful = 1;
-        shootable = 1;
+        StageObject::enemyValues(*this, 10.0f, 15.0f, 15.0f, 0, 1, 1);
         stunPeriod = 300;
     }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_game.h"
+#include "bench_stage.h"
 
 #include "frame/resources.h"
 #include "kit/graphics.h"
@@ -28,11 +29,10 @@
 
 namespace {
 
-constexpr int kColumns = 100;
-constexpr int kRows = 30;
-constexpr int kDrawnSlots[] = {4, 5, 16};
-
-float cellCentre(int i) { return 40.0f * static_cast<float>(i) - 20.0f; }
+using bench_stage::cellCentre;
+using bench_stage::kColumns;
+using bench_stage::kDrawnSlots;
+using bench_stage::kRows;
 
 struct Flyer {
     int code;
@@ -63,17 +63,8 @@ void addObjects(const std::vector<std::pair<int, int>>& blocks) {
 }
 
 void buildStage(bool withObjects) {
-    cObjectManager::deleteAllAtExit();
-    delete currentMap;
-    currentMap = new cMapBase();
-    currentMap->width = 40.0f * kColumns;
-    currentMap->height = 40.0f * kRows;
     // Floor, side walls, and forty floating blocks in four rows of ten.
-    for (int c = 0; c < kColumns; ++c) createMapHitObject(1, cellCentre(c), cellCentre(kRows - 1));
-    for (int r = 0; r < kRows - 1; ++r) {
-        createMapHitObject(1, cellCentre(0), cellCentre(r));
-        createMapHitObject(1, cellCentre(kColumns - 1), cellCentre(r));
-    }
+    bench_stage::buildRoom();
     const int blockRows[] = {6, 12, 18, 24};
     std::vector<std::pair<int, int>> blocks;
     for (int r : blockRows)
@@ -89,24 +80,7 @@ void buildStage(bool withObjects) {
     cCameraState::y = 620.0f;
 }
 
-void stageFrame() {
-    Luna3D::Clear(3, 0xFF5A5A78, 1.0f, 0);
-    Luna3D::BeginScene();
-    cullObjects();
-    for (int s : kDrawnSlots) CSprite2D::ClearBatch(spriteSlotTable[s].sprite);
-    drawObjects();
-    for (int s : kDrawnSlots) {
-        CSprite2D::UploadBatch(spriteSlotTable[s].sprite);
-        CSprite2D::DrawBatch(spriteSlotTable[s].sprite);
-    }
-    Luna3D::EndScene();
-    Luna3D::Present();
-    cKobbel::updateControl();
-    updateObjects();
-    cKobbel::collide();
-    interactObjects();
-    cKobbel::commitPosition();
-}
+void stageFrame() { bench_stage::stageFrame(true); }
 
 bool setUp(bool withObjects) {
     static bool started = false;
@@ -170,22 +144,11 @@ void BM_EmptyMapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyMapFrame)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;  // processor nanoseconds per iteration (the machine may be shared)
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench_stage::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto t = reporter.times.find("BM_CrawlersFlyersFrame");
     const auto e = reporter.times.find("BM_EmptyMapFrame");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_stage.h"
+
 #include "frame/resources.h"
 #include "kit/graphics.h"
 #include "kit/headless.h"
@@ -22,25 +24,16 @@
 
 namespace {
 
-constexpr int kColumns = 100;
-constexpr int kRows = 30;
-constexpr int kDrawnSlots[] = {4, 5, 16};
+using bench_stage::cellCentre;
+using bench_stage::kColumns;
+using bench_stage::kDrawnSlots;
+using bench_stage::kRows;
+
 constexpr int kWalkerCodes[] = {1, 2, 3, 5, 9, 80, 52, 54, 55, 62};
 
-float cellCentre(int i) { return 40.0f * static_cast<float>(i) - 20.0f; }
-
 void buildStage() {
-    cObjectManager::deleteAllAtExit();
-    delete currentMap;
-    currentMap = new cMapBase();
-    currentMap->width = 40.0f * kColumns;
-    currentMap->height = 40.0f * kRows;
     // Floor, side walls, two rows of one-way ledges and a low wall every ten columns.
-    for (int c = 0; c < kColumns; ++c) createMapHitObject(1, cellCentre(c), cellCentre(kRows - 1));
-    for (int r = 0; r < kRows - 1; ++r) {
-        createMapHitObject(1, cellCentre(0), cellCentre(r));
-        createMapHitObject(1, cellCentre(kColumns - 1), cellCentre(r));
-    }
+    bench_stage::buildRoom();
     for (int c = 5; c < kColumns - 5; ++c) {
         if (c % 10 < 6) createMapHitObject(6, cellCentre(c), cellCentre(20));
         if (c % 10 > 3) createMapHitObject(6, cellCentre(c), cellCentre(12));
@@ -59,20 +52,7 @@ void buildStage() {
     cCameraState::y = 720.0f;
 }
 
-void stageFrame() {
-    cullObjects();
-    for (int s : kDrawnSlots) CSprite2D::ClearBatch(spriteSlotTable[s].sprite);
-    drawObjects();
-    for (int s : kDrawnSlots) {
-        CSprite2D::UploadBatch(spriteSlotTable[s].sprite);
-        CSprite2D::DrawBatch(spriteSlotTable[s].sprite);
-    }
-    cKobbel::updateControl();
-    updateObjects();
-    cKobbel::collide();
-    interactObjects();
-    cKobbel::commitPosition();
-}
+void stageFrame() { bench_stage::stageFrame(false); }
 
 void BM_WalkersFrame(benchmark::State& state) {
     KitTest::InitHeadless();
@@ -97,22 +77,11 @@ void BM_WalkersFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkersFrame)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;  // processor nanoseconds per iteration (the machine may be shared)
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench_stage::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto t = reporter.times.find("BM_WalkersFrame");
     if (t != reporter.times.end())

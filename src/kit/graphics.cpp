@@ -529,7 +529,20 @@ CTexture* CTexture::CreateFromFile(const char* name, int, uint32_t) {
     return raw;
 }
 
-void CTexture::Release(CTexture* texture) { ReleaseTextureRef(static_cast<TextureImpl*>(texture)); }
+void CTexture::Release(CTexture* texture) {
+    auto* t = static_cast<TextureImpl*>(texture);
+    if (!t) return;
+    const bool freed = t->refs <= 1;
+    ReleaseTextureRef(t);
+    if (freed) return;
+    // Its last owner gone, a sheet lives on only for this frame's queued quads. Outside a scene no
+    // more quads come before the frame is shown, so they are composed now and the sheet freed at
+    // once: a map change then never holds the old map's sheets and the new ones together.
+    if (sceneDepth == 0 && !pending.empty()) {
+        const auto held = std::count_if(pending.begin(), pending.end(), [t](const PendingQuad& p) { return p.texture == t; });
+        if (held > 0 && held == t->refs) FlushPending();
+    }
+}
 
 int CTexture::Width(const CTexture* texture) {
     return texture ? static_cast<const TextureImpl*>(texture)->image.width : 0;

@@ -513,6 +513,44 @@ TEST_F(Graphics, TexturesAreSharedByNameAndCounted) {
     EXPECT_EQ(Pixel(15, 5), kGreen);
 }
 
+TEST_F(Graphics, SheetReleasedAfterTheSceneIsComposedAndFreedAtOnce) {
+    // Released outside a scene (a map change in the frame's update, after its drawing), a sheet
+    // whose quads wait to be shown is not kept until Present: they are composed then, the sheet
+    // is freed, and a sheet loaded again under its name is read afresh; the frame shows both.
+    CTexture* t = Texture({kRed}, 1, 1);
+    const std::string name = CTexture::Name(t);
+    CSprite2D* b = Batch(1, t);
+    CSprite2D::DrawRect(b, RectF{0, 0, 20, 10}, 100, RectF{0, 0, 1, 1}, 0xFFFFFFFF);
+    Draw(b);
+    Luna3D::EndScene();
+    CTexture::Release(t);
+    textures.clear();
+    ASSERT_TRUE(KitImageIo::WritePng(name.c_str(), std::vector<uint32_t>{kGreen}.data(), 1, 1));
+    CTexture* fresh = CTexture::CreateFromFile(name.c_str(), 14, 0);
+    ASSERT_NE(fresh, nullptr);
+    textures.push_back(fresh);
+    ASSERT_TRUE(Luna3D::BeginScene());
+    CSprite2D* c = Batch(1, fresh);
+    CSprite2D::DrawRect(c, RectF{10, 0, 20, 10}, 50, RectF{0, 0, 1, 1}, 0xFFFFFFFF);
+    Draw(c);
+    EXPECT_EQ(Pixel(5, 5), kRed);
+    EXPECT_EQ(Pixel(15, 5), kGreen);
+    EXPECT_EQ(Pixel(25, 5), kGreen);
+
+    // Inside a scene the released sheet waits for the frame as before.
+    Luna3D::Clear(3, kBlack, 1.0f, 0);
+    CSprite2D* d = Batch(1, fresh);
+    CSprite2D::DrawRect(d, RectF{0, 20, 10, 10}, 100, RectF{0, 0, 1, 1}, 0xFFFFFFFF);
+    Draw(d);
+    CTexture* kept = CTexture::CreateFromFile(name.c_str(), 14, 0);
+    EXPECT_EQ(kept, fresh);
+    CTexture::Release(kept);
+    CTexture::Release(fresh);
+    textures.clear();
+    frame.clear();
+    EXPECT_EQ(Pixel(5, 25), kGreen);
+}
+
 TEST_F(Graphics, OutOfRangeDepthIsNotDrawn) {
     CSprite2D* b = Batch(3);
     Rect(b, 0, 0, 10, 10, -1.0f, kRed);

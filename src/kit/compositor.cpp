@@ -65,12 +65,16 @@ inline void BlendPixel(uint32_t* d, uint32_t s) {
     }
 }
 
+// How the colour multiplies: not at all (opaque white), the alpha alone (white of any alpha, the
+// game's usual colour), or every channel.
+enum class Mod : uint8_t { None, Alpha, Full };
+
 #if KIT_COMPOSE_SSE2
 // Eight 16-bit lanes: (a * b) / 255 rounded, for a, b <= 255; also exact for sums of two such
-// products whose factors add up to 255.
+// products whose factors add up to 255. For v = x + 128 < 65536, (v + (v >> 8)) >> 8 is
+// (v * 257) >> 16: one high multiply.
 inline __m128i Div255x8(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 inline __m128i AlphaLanes(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF); }
@@ -91,85 +95,196 @@ inline __m128i Over2(__m128i s16, __m128i d16) {
     return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s255, a), _mm_mullo_epi16(d16, inv)));
 }
 
-// Source colour times source alpha for two pixels, alpha lane 0 (the destination keeps its own).
-inline __m128i Added2(__m128i s16) {
-    const __m128i a = AlphaLanes(s16);
-    const __m128i rgb = _mm_and_si128(s16, _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255));
-    return Div255x8(_mm_mullo_epi16(rgb, a));
+// The constants one quad's rows share.
+struct Lanes {
+    __m128i z, c16, ca, amask, rgbmask;
+    explicit Lanes(uint32_t colour)
+        : z(_mm_setzero_si128()),
+          c16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128())),
+          ca(_mm_set1_epi32(static_cast<int>(colour >> 24))),
+          amask(_mm_set1_epi32(static_cast<int>(0xFF000000u))),
+          rgbmask(_mm_set1_epi32(0x00FFFFFF)) {}
+};
+
+// Four source pixels (texels, or samples) multiplied by the colour and blended into d[0..3].
+template <Blend B, Mod M>
+inline void Blend4(uint32_t* d, __m128i sv, const Lanes& k) {
+    __m128i* dp = reinterpret_cast<__m128i*>(d);
+    if constexpr (B == Blend::Replace) {
+        if constexpr (M == Mod::Full) sv = Modulate4(sv, k.c16);
+        if constexpr (M == Mod::Alpha) {
+            const __m128i a = Div255x8(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), k.ca));
+            sv = _mm_or_si128(_mm_and_si128(sv, k.rgbmask), _mm_slli_epi32(a, 24));
+        }
+        _mm_storeu_si128(dp, sv);
+    } else if constexpr (B == Blend::Alpha) {
+        // Clear texels stay clear whatever the colour.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, k.amask), k.z)) == 0xFFFF) return;
+        if constexpr (M == Mod::Full) {
+            sv = Modulate4(sv, k.c16);
+        } else if constexpr (M == Mod::Alpha) {
+            // (a * ca) / 255 in the low half of each pixel's word, then back into place.
+            const __m128i a = Div255x8(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), k.ca));
+            sv = _mm_or_si128(_mm_and_si128(sv, k.rgbmask), _mm_slli_epi32(a, 24));
+        }
+        const __m128i am = _mm_and_si128(sv, k.amask);
+        if constexpr (M != Mod::None) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, k.z)) == 0xFFFF) return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, k.amask)) == 0xFFFF) {
+            _mm_storeu_si128(dp, sv);
+            return;
+        }
+        const __m128i dv = _mm_loadu_si128(dp);
+        const __m128i lo = Over2(_mm_unpacklo_epi8(sv, k.z), _mm_unpacklo_epi8(dv, k.z));
+        const __m128i hi = Over2(_mm_unpackhi_epi8(sv, k.z), _mm_unpackhi_epi8(dv, k.z));
+        _mm_storeu_si128(dp, _mm_packus_epi16(lo, hi));
+    } else {
+        // The alpha that weighs each colour, one per 32-bit lane.
+        __m128i a;
+        if constexpr (M == Mod::Full) {
+            sv = Modulate4(sv, k.c16);
+            a = _mm_srli_epi32(sv, 24);
+        } else if constexpr (M == Mod::Alpha) {
+            a = Div255x8(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), k.ca));
+        } else {
+            a = _mm_srli_epi32(sv, 24);
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.z)) == 0xFFFF) return;
+        // Each pixel's alpha in all four of its 16-bit lanes.
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, k.z), _mm_unpacklo_epi32(a2, a2)));
+        const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, k.z), _mm_unpackhi_epi32(a2, a2)));
+        // The destination keeps its own alpha.
+        const __m128i add = _mm_and_si128(_mm_packus_epi16(lo, hi), k.rgbmask);
+        _mm_storeu_si128(dp, _mm_adds_epu8(_mm_loadu_si128(dp), add));
+    }
 }
 #endif
 
-// How the colour multiplies: not at all (opaque white), the alpha alone (white of any alpha, the
-// game's usual colour), or every channel.
-enum class Mod : uint8_t { None, Alpha, Full };
+template <Mod M>
+inline uint32_t ModulatePixel(uint32_t sp, uint32_t colour) {
+    if constexpr (M == Mod::Full) return Modulate(sp, colour);
+    if constexpr (M == Mod::Alpha) return (sp & 0x00FFFFFFu) | (Div255((sp >> 24) * (colour >> 24)) << 24);
+    return sp;
+}
 
 // n source pixels (texels, or samples) multiplied by colour, blended into d.
 template <Blend B, Mod M>
 void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
     int i = 0;
 #if KIT_COMPOSE_SSE2
-    const __m128i z = _mm_setzero_si128();
-    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), z);
-    const __m128i ca = _mm_set1_epi32(static_cast<int>(colour >> 24));
-    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i rgbmask = _mm_set1_epi32(0x00FFFFFF);
-    for (; i + 4 <= n; i += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-        if constexpr (B != Blend::Replace) {
-            // Clear texels stay clear whatever the colour.
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, amask), z)) == 0xFFFF) continue;
+    const Lanes k(colour);
+    for (; i + 4 <= n; i += 4) Blend4<B, M>(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), k);
+#endif
+    for (; i < n; ++i) BlendPixel<B>(d + i, ModulatePixel<M>(s[i], colour));
+}
+
+constexpr int kRun = 16;
+
+// n texels point-sampled along a row of the picture, the texture coordinate starting at (u, v) and
+// stepping by (du, dv) in 32.32 fixed point, every sample inside the image; blended into d as
+// they are read.
+template <Blend B, Mod M>
+void PointRow(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t colour) {
+    const uint32_t* px = im.px;
+    const size_t stride = static_cast<size_t>(im.width);
+    int i = 0;
+#if KIT_COMPOSE_SSE2
+    if (n >= 4) {
+        const Lanes k(colour);
+        // Four samples side by side, each coordinate as its whole texels and its fraction, stepped
+        // four pixels at a time with the fraction's carry; the fractions are kept with their top
+        // bit flipped, so that a signed compare finds the carry. Whole texels are below 2^15 inside
+        // the image, so one multiply-add of (x, y) by (1, width) gives each texel's index.
+        alignas(16) int32_t lanes[4][4];
+        for (int j = 0; j < 4; ++j) {
+            const int64_t uj = u + du * j, vj = v + dv * j;
+            lanes[0][j] = static_cast<int32_t>(uj >> 32);
+            lanes[1][j] = static_cast<int32_t>(static_cast<uint32_t>(uj) ^ 0x80000000u);
+            lanes[2][j] = static_cast<int32_t>(vj >> 32);
+            lanes[3][j] = static_cast<int32_t>(static_cast<uint32_t>(vj) ^ 0x80000000u);
         }
-        if constexpr (M == Mod::Full) {
-            sv = Modulate4(sv, c16);
-        } else if constexpr (M == Mod::Alpha) {
-            // (a * ca) / 255 in the low half of each pixel's word, then back into place.
-            const __m128i a = Div255x8(_mm_mullo_epi16(_mm_srli_epi32(sv, 24), ca));
-            sv = _mm_or_si128(_mm_and_si128(sv, rgbmask), _mm_slli_epi32(a, 24));
-        }
-        if constexpr (B == Blend::Replace) {
-            _mm_storeu_si128(dp, sv);
-        } else {
-            const __m128i am = _mm_and_si128(sv, amask);
-            if constexpr (M != Mod::None) {
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, z)) == 0xFFFF) continue;
+        __m128i uw = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0]));
+        __m128i uf = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1]));
+        __m128i vw = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2]));
+        __m128i vf = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[3]));
+        struct Step {
+            __m128i uw, uf, vw, vf;
+        };
+        auto stepOf = [](int64_t su, int64_t sv) {
+            return Step{_mm_set1_epi32(static_cast<int32_t>(su >> 32)),
+                        _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(su))),
+                        _mm_set1_epi32(static_cast<int32_t>(sv >> 32)),
+                        _mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(sv)))};
+        };
+        auto advance = [&](const Step& s) {
+            const __m128i uf2 = _mm_add_epi32(uf, s.uf), vf2 = _mm_add_epi32(vf, s.vf);
+            uw = _mm_sub_epi32(_mm_add_epi32(uw, s.uw), _mm_cmpgt_epi32(uf, uf2));
+            vw = _mm_sub_epi32(_mm_add_epi32(vw, s.vw), _mm_cmpgt_epi32(vf, vf2));
+            uf = uf2;
+            vf = vf2;
+        };
+        const Step four = stepOf(du * 4, dv * 4), run = stepOf(du * kRun, dv * kRun);
+        const __m128i toIndex = _mm_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(stride) << 16)));
+        // A run of pixels whose texels all lie in squares too faint to show is passed over whole.
+        // The texels of a run lie within the box of its two ends' texels; a box of at most two
+        // squares each way is looked at, a larger one drawn.
+        const bool skips = B != Blend::Replace && im.alphaBlocks;
+        const uint32_t ca = colour >> 24;
+        const int blocksWide = (im.width + kAlphaBlock - 1) / kAlphaBlock;
+        auto faint = [&](int64_t ua, int64_t va) {
+            const int64_t ub = ua + du * (kRun - 1), vb = va + dv * (kRun - 1);
+            const int x0 = static_cast<int>(std::min(ua, ub) >> 32) / kAlphaBlock;
+            const int x1 = static_cast<int>(std::max(ua, ub) >> 32) / kAlphaBlock;
+            const int y0 = static_cast<int>(std::min(va, vb) >> 32) / kAlphaBlock;
+            const int y1 = static_cast<int>(std::max(va, vb) >> 32) / kAlphaBlock;
+            if (x1 - x0 > 1 || y1 - y0 > 1) return false;
+            const uint8_t* r0 = im.alphaBlocks + static_cast<size_t>(y0) * blocksWide;
+            const uint8_t* r1 = im.alphaBlocks + static_cast<size_t>(y1) * blocksWide;
+            const uint32_t most = std::max(std::max(r0[x0], r0[x1]), std::max(r1[x0], r1[x1]));
+            // The texel's alpha times the colour's, divided by 255 and rounded, is 0.
+            return most * ca <= 127;
+        };
+        alignas(16) int32_t at[4];
+        for (; i + 4 <= n; i += 4) {
+            if (skips && (i % kRun) == 0 && i + kRun <= n && faint(u + du * i, v + dv * i)) {
+                advance(run);
+                i += kRun - 4;
+                continue;
             }
-            if constexpr (B == Blend::Alpha) {
-                if (_mm_movemask_epi8(_mm_cmpeq_epi32(am, amask)) == 0xFFFF) {
-                    _mm_storeu_si128(dp, sv);
-                    continue;
-                }
-                const __m128i dv = _mm_loadu_si128(dp);
-                const __m128i lo = Over2(_mm_unpacklo_epi8(sv, z), _mm_unpacklo_epi8(dv, z));
-                const __m128i hi = Over2(_mm_unpackhi_epi8(sv, z), _mm_unpackhi_epi8(dv, z));
-                _mm_storeu_si128(dp, _mm_packus_epi16(lo, hi));
-            } else {
-                const __m128i dv = _mm_loadu_si128(dp);
-                const __m128i add =
-                    _mm_packus_epi16(Added2(_mm_unpacklo_epi8(sv, z)), Added2(_mm_unpackhi_epi8(sv, z)));
-                _mm_storeu_si128(dp, _mm_adds_epu8(dv, add));
-            }
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(uw, _mm_slli_epi32(vw, 16)), toIndex));
+            const __m128i sv = _mm_set_epi32(static_cast<int>(px[at[3]]), static_cast<int>(px[at[2]]),
+                                             static_cast<int>(px[at[1]]), static_cast<int>(px[at[0]]));
+            Blend4<B, M>(d + i, sv, k);
+            advance(four);
         }
+        u += du * i;
+        v += dv * i;
     }
 #endif
-    for (; i < n; ++i) {
-        uint32_t sp = s[i];
-        if constexpr (M == Mod::Full) sp = Modulate(sp, colour);
-        if constexpr (M == Mod::Alpha) sp = (sp & 0x00FFFFFFu) | (Div255((sp >> 24) * (colour >> 24)) << 24);
-        BlendPixel<B>(d + i, sp);
-    }
+    for (; i < n; ++i, u += du, v += dv)
+        BlendPixel<B>(d + i, ModulatePixel<M>(px[static_cast<size_t>(v >> 32) * stride + static_cast<size_t>(u >> 32)], colour));
 }
 
-using RowFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t);
+// The row functions of one blend mode and colour: from a row of source pixels, and point-sampled
+// along a line through the image.
+struct Rows {
+    void (*row)(uint32_t*, const uint32_t*, int, uint32_t);
+    void (*point)(uint32_t*, const Image&, int64_t, int64_t, int64_t, int64_t, int, uint32_t);
+};
+
+template <Blend B, Mod M>
+constexpr Rows kRows{BlendRow<B, M>, PointRow<B, M>};
 
 template <Blend B>
-RowFn RowForMod(uint32_t colour) {
-    if (colour == 0xFFFFFFFFu) return BlendRow<B, Mod::None>;
-    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) return BlendRow<B, Mod::Alpha>;
-    return BlendRow<B, Mod::Full>;
+Rows RowForMod(uint32_t colour) {
+    if (colour == 0xFFFFFFFFu) return kRows<B, Mod::None>;
+    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) return kRows<B, Mod::Alpha>;
+    return kRows<B, Mod::Full>;
 }
 
-RowFn RowFor(Blend b, uint32_t colour) {
+Rows RowFor(Blend b, uint32_t colour) {
     switch (b) {
         case Blend::Replace: return RowForMod<Blend::Replace>(colour);
         case Blend::Add: return RowForMod<Blend::Add>(colour);
@@ -221,19 +336,19 @@ inline int ClampIndex(int64_t fixed, int size) {
     return static_cast<int>(t < 0 ? 0 : (t >= size ? size - 1 : t));
 }
 
+// Whether n point samples from (u, v) on by (du, dv) all fall inside the image: they do when both
+// ends do, the steps being linear.
+bool PointsInside(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+    const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
+    const int64_t w = static_cast<int64_t>(im.width) << 32, h = static_cast<int64_t>(im.height) << 32;
+    return u >= 0 && u < w && ue >= 0 && ue < w && v >= 0 && v < h && ve >= 0 && ve < h;
+}
+
+// Point samples clamped to the image's edge.
 void SamplePoint(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n, uint32_t* out) {
     if (dv == 0) {
         const uint32_t* row = im.px + static_cast<size_t>(ClampIndex(v, im.height)) * im.width;
         for (int k = 0; k < n; ++k, u += du) out[k] = row[ClampIndex(u, im.width)];
-        return;
-    }
-    // Both ends inside the image: so is every sample between them (the steps are linear).
-    const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
-    const int64_t w = static_cast<int64_t>(im.width) << 32, h = static_cast<int64_t>(im.height) << 32;
-    if (u >= 0 && u < w && ue >= 0 && ue < w && v >= 0 && v < h && ve >= 0 && ve < h) {
-        const size_t stride = static_cast<size_t>(im.width);
-        for (int k = 0; k < n; ++k, u += du, v += dv)
-            out[k] = im.px[static_cast<size_t>(v >> 32) * stride + static_cast<size_t>(u >> 32)];
         return;
     }
     for (int k = 0; k < n; ++k, u += du, v += dv)
@@ -297,7 +412,7 @@ void NarrowToUnit(double k, double c, double origin, int* lo, int* hi) {
     if (*hi < *lo) *hi = *lo;
 }
 
-void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, RowFn row, bool linear) {
+void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Rows& rows, bool linear) {
     if (!std::isfinite(q.dx) || !std::isfinite(q.dy) || !std::isfinite(q.dw) || !std::isfinite(q.dh)) return;
     double x0 = q.dx, x1 = static_cast<double>(q.dx) + q.dw;
     double y0 = q.dy, y1 = static_cast<double>(q.dy) + q.dh;
@@ -311,7 +426,7 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, RowFn row
 
     if (!im.px) {
         const uint32_t* white = WhiteRow(n);
-        for (int j = j0; j < j1; ++j) row(p.px + static_cast<size_t>(j) * p.width + i0, white, n, q.argb);
+        for (int j = j0; j < j1; ++j) rows.row(p.px + static_cast<size_t>(j) * p.width + i0, white, n, q.argb);
         return;
     }
 
@@ -326,7 +441,7 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, RowFn row
                     const uint32_t* src = im.px + static_cast<size_t>(j + ky) * im.width + (i0 + kx);
                     // The sheet's next rows are far apart in memory: ask for them early.
                     if (j + 2 < j1) Prefetch(src + 2 * static_cast<size_t>(im.width), n);
-                    row(p.px + static_cast<size_t>(j) * p.width + i0, src, n, q.argb);
+                    rows.row(p.px + static_cast<size_t>(j) * p.width + i0, src, n, q.argb);
                 }
                 return;
             }
@@ -338,15 +453,20 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, RowFn row
     uint32_t* samples = Scratch(n).data();
     for (int j = j0; j < j1; ++j) {
         const int64_t v = Fixed(q.sy + (j + 0.5 - q.dy) * sv);
-        if (linear)
+        uint32_t* d = p.px + static_cast<size_t>(j) * p.width + i0;
+        if (linear) {
             SampleLinear(im, u, v, du, 0, n, samples);
-        else
+        } else if (PointsInside(im, u, v, du, 0, n)) {
+            rows.point(d, im, u, v, du, 0, n, q.argb);
+            continue;
+        } else {
             SamplePoint(im, u, v, du, 0, n, samples);
-        row(p.px + static_cast<size_t>(j) * p.width + i0, samples, n, q.argb);
+        }
+        rows.row(d, samples, n, q.argb);
     }
 }
 
-void DrawRotated(const Picture& p, const Image& im, const Quad& q, RowFn row, bool linear) {
+void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& rows, bool linear) {
     for (int k = 0; k < 4; ++k)
         if (!std::isfinite(q.cx[k]) || !std::isfinite(q.cy[k])) return;
     const double tx = q.cx[0], ty = q.cy[0];
@@ -383,20 +503,40 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, RowFn row, bo
         const int n = hi - lo;
         uint32_t* d = p.px + static_cast<size_t>(j) * p.width + lo;
         if (white) {
-            row(d, white, n, q.argb);
+            rows.row(d, white, n, q.argb);
             continue;
         }
         const double fx = lo + 0.5 - tx;
         const int64_t u = Fixed(q.sx + ux * fx + uy * py), v = Fixed(q.sy + vx * fx + vy * py);
-        if (linear)
+        if (linear) {
             SampleLinear(im, u, v, du, dv, n, samples);
-        else
+        } else if (PointsInside(im, u, v, du, dv, n)) {
+            rows.point(d, im, u, v, du, dv, n, q.argb);
+            continue;
+        } else {
             SamplePoint(im, u, v, du, dv, n, samples);
-        row(d, samples, n, q.argb);
+        }
+        rows.row(d, samples, n, q.argb);
     }
 }
 
 }  // namespace
+
+std::vector<uint8_t> AlphaBlocks(const uint32_t* px, int width, int height) {
+    if (!px || width <= 0 || height <= 0) return {};
+    const int bw = (width + kAlphaBlock - 1) / kAlphaBlock, bh = (height + kAlphaBlock - 1) / kAlphaBlock;
+    std::vector<uint8_t> out(static_cast<size_t>(bw) * bh, 0);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = px + static_cast<size_t>(y) * width;
+        uint8_t* blocks = out.data() + static_cast<size_t>(y / kAlphaBlock) * bw;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t a = static_cast<uint8_t>(row[x] >> 24);
+            uint8_t& b = blocks[x / kAlphaBlock];
+            if (a > b) b = a;
+        }
+    }
+    return out;
+}
 
 void Fill(const Picture& picture, uint32_t argb) {
     if (!picture.px || picture.width <= 0 || picture.height <= 0) return;
@@ -407,11 +547,11 @@ void Draw(const Picture& picture, const Image& image, const Quad& quad, Blend bl
     if (!picture.px || picture.width <= 0 || picture.height <= 0) return;
     if (blend != Blend::Replace && (quad.argb >> 24) == 0) return;  // shows nothing
     const Image im = (image.px && image.width > 0 && image.height > 0) ? image : Image{};
-    const RowFn row = RowFor(blend, quad.argb);
+    const Rows rows = RowFor(blend, quad.argb);
     if (quad.rotated)
-        DrawRotated(picture, im, quad, row, linear);
+        DrawRotated(picture, im, quad, rows, linear);
     else
-        DrawAxisAligned(picture, im, quad, row, linear);
+        DrawAxisAligned(picture, im, quad, rows, linear);
 }
 
 }  // namespace KitCompose

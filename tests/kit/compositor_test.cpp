@@ -1,0 +1,136 @@
+#include "kit/compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct Rng {
+    uint32_t s;
+    uint32_t next() { return s = s * 1103515245u + 12345u, s >> 8; }
+    float real(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() % 10000) / 10000.0f; }
+};
+
+// A sheet of soft shapes, square by square: fields too faint to show under a faint colour (alpha
+// up to 8), such fields with one texel just bright enough to, and patches of any alpha.
+std::vector<uint32_t> SoftSheet(int w, int h, Rng& rng) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    const int s = KitCompose::kAlphaBlock, bw = (w + s - 1) / s, bh = (h + s - 1) / s;
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx) {
+            const uint32_t kind = rng.next() % 10;
+            const int spot = static_cast<int>(rng.next() % (s * s));
+            for (int k = 0; k < s * s; ++k) {
+                const int x = bx * s + k % s, y = by * s + k / s;
+                if (x >= w || y >= h) continue;
+                uint32_t a = rng.next() % 9;
+                if (kind >= 7) a = rng.next() % 3 == 0 ? 255 : rng.next() % 256;
+                if (kind >= 5 && kind < 7 && k == spot) a = 9 + rng.next() % 3;
+                px[static_cast<size_t>(y) * w + x] = (a << 24) | (rng.next() & 0xFFFFFF);
+            }
+        }
+    return px;
+}
+
+// The sheet with its last column and row repeated out to w2 by h2: every texel a sample clamped
+// to the first sheet's right or bottom edge would take, now inside the sheet.
+std::vector<uint32_t> Extended(const std::vector<uint32_t>& px, int w, int h, int w2, int h2) {
+    std::vector<uint32_t> out(static_cast<size_t>(w2) * h2);
+    for (int y = 0; y < h2; ++y)
+        for (int x = 0; x < w2; ++x)
+            out[static_cast<size_t>(y) * w2 + x] = px[static_cast<size_t>(std::min(y, h - 1)) * w + std::min(x, w - 1)];
+    return out;
+}
+
+std::vector<uint32_t> Background(Rng& rng) {
+    std::vector<uint32_t> bg(640 * 480);
+    for (uint32_t& p : bg) p = 0xFF000000u | (rng.next() & 0xFFFFFF);
+    return bg;
+}
+
+}  // namespace
+
+// Stretched and turned quads whose samples run off a sheet's right and bottom edges take the
+// clamped samples row by row; over a sheet that goes on with the clamped texels they take the
+// fast rows, which also pass over the squares too faint to show. All three pictures agree to the
+// pixel, for every blend mode and kind of colour.
+TEST(Compositor, FastTurnedRowsAgreeWithClampedSamples) {
+    Rng rng{2024};
+    constexpr int kW = 200, kH = 150, kW2 = 420, kH2 = 330;
+    const std::vector<uint32_t> sheet = SoftSheet(kW, kH, rng);
+    const std::vector<uint32_t> wide = Extended(sheet, kW, kH, kW2, kH2);
+    const std::vector<uint8_t> blocks = KitCompose::AlphaBlocks(wide.data(), kW2, kH2);
+    const KitCompose::Image clamped{sheet.data(), kW, kH, nullptr};
+    const KitCompose::Image inside{wide.data(), kW2, kH2, nullptr};
+    const KitCompose::Image skipping{wide.data(), kW2, kH2, blocks.data()};
+    const std::vector<uint32_t> bg = Background(rng);
+
+    const uint32_t colours[] = {0xFFFFFFFFu, 0x0FFFFFFFu, 0x80FFFFFFu, 0xC0FF8040u, 0x09FFFFFFu};
+    const KitCompose::Blend blends[] = {KitCompose::Blend::Replace, KitCompose::Blend::Alpha, KitCompose::Blend::Add};
+    int quads = 0;
+    for (KitCompose::Blend blend : blends)
+        for (uint32_t colour : colours) {
+            std::vector<uint32_t> a = bg, b = bg, c = bg;
+            const KitCompose::Picture pa{a.data(), 640, 480}, pb{b.data(), 640, 480}, pc{c.data(), 640, 480};
+            for (int n = 0; n < 12; ++n) {
+                KitCompose::Quad q;
+                const float angle = rng.real(0, 6.2831853f), scale = rng.real(0.15f, 3.0f);
+                const float w = rng.real(20, 150) * scale, h = rng.real(20, 120) * scale;
+                const float cx = rng.real(-40, 680), cy = rng.real(-40, 520);
+                // The source's far corner beyond the sheet's right and bottom edges.
+                q.sx = rng.real(60, 190);
+                q.sy = rng.real(40, 140);
+                q.sw = rng.real(40, 200);
+                q.sh = rng.real(40, 170);
+                if (n % 4 == 0) {
+                    q.sw = -q.sw * 0.5f;  // mirrored
+                    q.sx += 20;
+                }
+                const float co = std::cos(angle), si = std::sin(angle);
+                const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {-h / 2, -h / 2, h / 2, h / 2};
+                q.rotated = n % 6 != 5;
+                for (int k = 0; k < 4; ++k) {
+                    q.cx[k] = cx + co * lx[k] - si * ly[k];
+                    q.cy[k] = cy + si * lx[k] + co * ly[k];
+                }
+                q.dx = cx - w / 2;  // the unturned ones: stretched only
+                q.dy = cy - h / 2;
+                q.dw = w;
+                q.dh = h;
+                q.argb = colour;
+                KitCompose::Draw(pa, clamped, q, blend, false);
+                KitCompose::Draw(pb, inside, q, blend, false);
+                KitCompose::Draw(pc, skipping, q, blend, false);
+                ++quads;
+            }
+            int changed = 0, wrongFast = 0, wrongSkip = 0;
+            for (size_t i = 0; i < a.size(); ++i) {
+                changed += a[i] != bg[i];
+                wrongFast += a[i] != b[i];
+                wrongSkip += a[i] != c[i];
+            }
+            EXPECT_GT(changed, 0) << "blend " << int(blend) << std::hex << " colour " << colour;
+            EXPECT_EQ(wrongFast, 0) << "blend " << int(blend) << std::hex << " colour " << colour;
+            EXPECT_EQ(wrongSkip, 0) << "blend " << int(blend) << std::hex << " colour " << colour;
+        }
+    EXPECT_EQ(quads, 180);
+}
+
+TEST(Compositor, AlphaBlocksHoldEachSquaresLargestAlpha) {
+    // 40 by 20 texels: three squares across (the last one partial), two down.
+    std::vector<uint32_t> px(40 * 20, 0x00FFFFFFu);
+    px[0] = 0x05000000u;
+    px[15 * 40 + 15] = 0x07000000u;
+    px[16] = 0x10000000u;
+    px[19 * 40 + 39] = 0xFF000000u;
+    px[16 * 40 + 0] = 0x01000000u;
+    const std::vector<uint8_t> b = KitCompose::AlphaBlocks(px.data(), 40, 20);
+    ASSERT_EQ(b.size(), 6u);
+    const uint8_t want[6] = {7, 0x10, 0, 1, 0, 0xFF};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(b[i], want[i]) << i;
+    EXPECT_TRUE(KitCompose::AlphaBlocks(nullptr, 4, 4).empty());
+    EXPECT_TRUE(KitCompose::AlphaBlocks(px.data(), 0, 4).empty());
+}

@@ -110,8 +110,10 @@ public:
 
     void draw() override {
         // The spin is kept within one turn, so a crawler seen for hours still draws a true angle.
+        // The remainder keeps the sign of the sum, so each frame truncates toward zero as the sum
+        // itself would: the left-hand crawler's angle runs below zero.
         const float turned = static_cast<float>(angle) + hand_.spin * vx * kSpinPerSpeed;
-        angle = StageObject::turnAngle(truncCoord(turned), 0);
+        angle = truncCoord(turned) % 65536;
         const uint32_t colour = blinkColour(kStunnedColour);
         drawSpriteRotated(StageObject::kEnemySheet, RectF{hand_.sourceX, 80.0f, 40.0f, 40.0f},
                           RectF{x - cCameraState::x - 20.0f, y - cCameraState::y - 20.0f, 40.0f, 40.0f},

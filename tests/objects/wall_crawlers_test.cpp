@@ -297,7 +297,7 @@ TEST_F(Crawlers, PicturesSpinByTheSpeedAndBlinkWhileStunned) {
     };
     const Case cases[] = {
         {kLeft, 1.0f, 1000, 0, 0, 280, 700, 0xFFFFFFFFu},
-        {kLeft, 2.0f, 0, 0, 0, 280, 65536 - 600, 0xFFFFFFFFu},
+        {kLeft, 2.0f, 0, 0, 0, 280, -600, 0xFFFFFFFFu},
         {kRight, 1.0f, 1000, 0, 0, 320, 1300, 0xFFFFFFFFu},
         {kRight, 2.0f, 65400, 0, 0, 320, 464, 0xFFFFFFFFu},
         // Spinning on while stunned, dimmed on the even frames.
@@ -316,7 +316,7 @@ TEST_F(Crawlers, PicturesSpinByTheSpeedAndBlinkWhileStunned) {
         const auto& quads = KitTest::QueuedQuads();
         ASSERT_EQ(quads.size(), 1u);
         EXPECT_EQ(o->angle, c.wantAngle);
-        EXPECT_EQ(quads[0].angle, c.wantAngle);
+        EXPECT_EQ(quads[0].angle, static_cast<int32_t>(static_cast<uint32_t>(c.wantAngle) & 0xFFFFu));
         EXPECT_TRUE(quads[0].rotated);
         EXPECT_EQ(quads[0].src.x, c.srcX);
         EXPECT_EQ(quads[0].src.y, 80.0f);
@@ -337,7 +337,41 @@ TEST_F(Crawlers, PicturesSpinByTheSpeedAndBlinkWhileStunned) {
     cEnemyObjectBase* o = crawler(kLeft, 400, 300, 4, 2.0f);
     ASSERT_TRUE(o);
     for (int i = 0; i < 1000; ++i) o->draw();
-    EXPECT_EQ(o->angle, (65536 * 10 - 600 * 1000));
+    EXPECT_EQ(o->angle, (65536 * 10 - 600 * 1000) - 65536);
+    device.stop();
+}
+
+// Each drawn frame the angle is the old angle minus (left) or plus (right) 300 per pixel of speed,
+// truncated toward zero: a speed whose spin is not whole loses the fraction in both senses, also
+// across whole turns.
+TEST_F(Crawlers, TheSpinTruncatesTowardZeroInBothSenses) {
+    initResourceTables();
+    StageTestDevice device;
+    ASSERT_TRUE(device.start({5}));
+    struct Case {
+        int code;
+        float vx;
+        int32_t angleBefore;
+        int draws;
+        int32_t wantTurn;  // the angle wanted, within one turn (0 to 65535)
+    };
+    const Case cases[] = {
+        {kLeft, 0.123f, 0, 10, 65536 - 360},  // 36.9 a frame: -36, -72, ..., -360
+        {kRight, 0.123f, 0, 10, 360},
+        {kLeft, 0.123f, -65500, 3, 65536 - 72},  // -65536 (a whole turn), then -36, -72
+        {kLeft, 2.5f, 0, 4, 65536 - 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " speed " << c.vx << " from " << c.angleBefore);
+        cEnemyObjectBase* o = crawler(c.code, 400, 300, 4, c.vx);
+        ASSERT_TRUE(o);
+        o->angle = c.angleBefore;
+        for (int i = 0; i < c.draws; ++i) o->draw();
+        EXPECT_GT(o->angle, -65536);
+        EXPECT_LT(o->angle, 65536);
+        EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(o->angle) & 0xFFFFu), c.wantTurn);
+        o->removed = 1;
+    }
     device.stop();
 }
 
@@ -360,8 +394,8 @@ TEST_F(Crawlers, OddMapValuesNeverCrash) {
         cObjectManager::flushDeferredDeletes();
     }
     for (const cEnemyObjectBase* o : cObjectManager::stageObjects) {
-        EXPECT_GE(o->angle, 0);
-        EXPECT_LE(o->angle, 65535);
+        EXPECT_GT(o->angle, -65536);
+        EXPECT_LT(o->angle, 65536);
     }
     device.stop();
 }

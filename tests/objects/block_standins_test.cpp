@@ -55,15 +55,9 @@ protected:
     }
     // One stage frame with `buttons` down, the view kept around the player.
     static void frame(uint16_t buttons) {
-        PlayerStage::hold(buttons);
         cCameraState::x = K::x - 320.0f;
         cCameraState::y = K::y - 240.0f;
-        cullObjects();
-        K::updateControl();
-        updateObjects();
-        K::collide();
-        interactObjects();
-        K::commitPosition();
+        PlayerStage::stageFrame(buttons);
     }
     char old_[4096] = {};
 };

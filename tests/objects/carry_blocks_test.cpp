@@ -49,16 +49,7 @@ protected:
         standOn(b->x - side * (20.0f + hw() + gap), 12);
     }
 
-    // One stage frame as the in-game scene runs it, with `buttons` down.
-    static void frame(uint16_t buttons) {
-        hold(buttons);
-        cullObjects();
-        K::updateControl();
-        updateObjects();
-        K::collide();
-        interactObjects();
-        K::commitPosition();
-    }
+    static void frame(uint16_t buttons) { stageFrame(buttons); }
 
     // Carries a block picked up from its left side: DASH down for two frames first.
     static void pickUpFromLeft(cEnemyObjectBase* b) {

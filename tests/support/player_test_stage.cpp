@@ -97,6 +97,16 @@ void step() {
     cKobbel::commitPosition();
 }
 
+void stageFrame(uint16_t buttons) {
+    hold(buttons);
+    cullObjects();
+    cKobbel::updateControl();
+    updateObjects();
+    cKobbel::collide();
+    interactObjects();
+    cKobbel::commitPosition();
+}
+
 int countEffects(int kind) {
     int n = 0;
     for (const cEffectObjectBase* fx : cObjectManager::effects)

@@ -30,6 +30,9 @@ void standOn(float x, int row);
 
 // One stage step of the player: control, collisions, commit.
 void step();
+// One stage frame as the in-game scene runs it with `buttons` held: the cull pass, the player's
+// control step, the update pass, the player's collisions, the interaction pass, the commit.
+void stageFrame(uint16_t buttons);
 
 // The effects alive in the pool of a kind.
 int countEffects(int kind);

@@ -48,15 +48,7 @@ protected:
     static float hh() { return static_cast<float>(K::halfHeight); }
 
     // One stage frame as the in-game scene runs it, with `buttons` down.
-    static void frame(uint16_t buttons) {
-        hold(buttons);
-        cullObjects();
-        K::updateControl();
-        updateObjects();
-        K::collide();
-        interactObjects();
-        K::commitPosition();
-    }
+    static void frame(uint16_t buttons) { stageFrame(buttons); }
 
     // An upright gate standing on the floor, its box 580..620 by 400..480.
     static cEnemyObjectBase* uprightGate(int state) {

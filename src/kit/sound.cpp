@@ -203,18 +203,28 @@ void LunaSound::Stop() {
 
 namespace {
 
-// A RIFF WAVE stream whose chunks claim more bytes than the stream holds, or whose format gives
-// a sample rate or channel count no sound has, is refused before the mixer sees it: the mixer
-// would set aside what a chunk claims (up to 4 GiB), and size its converter from the format.
-bool wavChunksFit(SDL_RWops* rw) {
+// What the mixer may see: only the two kinds of sound the game has, RIFF WAVE and Ogg Vorbis
+// (the mixer would try every other format it knows, and some of its decoders leak on a broken
+// file). A WAVE stream whose chunks claim more bytes than the stream holds, or whose format gives
+// a sample rate or channel count no sound has, is refused too: the mixer would set aside what a
+// chunk claims (up to 4 GiB), and size its converter from the format. Returns the reason for a
+// refusal, nullptr for a stream the mixer may load.
+const char* refusedSound(SDL_RWops* rw) {
+    static const char* const kNotASound = "neither a WAVE nor an Ogg sound";
+    static const char* const kBadWave = "WAVE chunk past the end of the file or no sound format";
     const Sint64 size = SDL_RWsize(rw);
     uint8_t head[12];
     if (size < 12 || SDL_RWread(rw, head, 1, sizeof head) != sizeof head) {
         SDL_RWseek(rw, 0, RW_SEEK_SET);
-        return true;  // too short to be a WAVE: the mixer refuses it itself
+        return kNotASound;
     }
     bool fits = true;
-    if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0) {
+    const bool wave = std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+    if (!wave && std::memcmp(head, "OggS", 4) != 0) {
+        SDL_RWseek(rw, 0, RW_SEEK_SET);
+        return kNotASound;
+    }
+    if (wave) {
         Sint64 at = 12;
         while (at + 8 <= size) {
             uint8_t chunk[8];
@@ -240,7 +250,7 @@ bool wavChunksFit(SDL_RWops* rw) {
         }
     }
     SDL_RWseek(rw, 0, RW_SEEK_SET);
-    return fits;
+    return fits ? nullptr : kBadWave;
 }
 
 }  // namespace
@@ -268,8 +278,8 @@ uint32_t LunaSound::CreateFromFile(const char* name, int, int, int wavFlag, int)
     if (s.mixerOpen) {
         SDL_RWops* rw = openStream(file);
         if (!rw) return kNone;
-        if (!wavChunksFit(rw)) {
-            HtmlLog::WriteError("%s: %s", name, "WAVE chunk past the end of the file or no sound format");
+        if (const char* why = refusedSound(rw)) {
+            HtmlLog::WriteError("%s: %s", name, why);
             HtmlLog::LineBreak();
             SDL_RWclose(rw);
             return kNone;

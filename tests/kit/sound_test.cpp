@@ -263,6 +263,11 @@ TEST_F(SoundTest, CorruptFilesLeaveTheHandleNone) {
     hugeRate[25] = 0x56;
     hugeRate[26] = 0x4F;
     hugeRate[27] = 0x47;
+    // Other formats the mixer knows are never handed to it; its FLAC decoder leaked on this one.
+    std::vector<uint8_t> flacHead = {'f', 'L', 'a', 'C', 0, 0, 0, 0x2d};
+    flacHead.insert(flacHead.end(), wav.begin(), wav.end());
+    std::vector<uint8_t> id3Head = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0};
+    id3Head.insert(id3Head.end(), wav.begin(), wav.end());
     std::vector<uint8_t> oggJunk(ogg.begin(), ogg.begin() + 4);
     for (int i = 0; i < 4000; ++i) oggJunk.push_back(static_cast<uint8_t>(i * 37));
     const std::pair<const char*, std::vector<uint8_t>> files[] = {
@@ -274,8 +279,11 @@ TEST_F(SoundTest, CorruptFilesLeaveTheHandleNone) {
         {"wavHugeRate", hugeRate},
         {"oggHeaderCut", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 60)},
         {"oggJunk", oggJunk},
+        {"flacHead", flacHead},
+        {"id3Head", id3Head},
     };
     for (const auto& [name, data] : files) loose(std::string("SE/") + name + ".dat", data);
+    HtmlLog::Open(dir_.at("log.html").c_str(), "sound");
     startWith("");
     for (const auto& [name, data] : files) {
         for (int wavFlag : {0, 1}) {
@@ -287,6 +295,12 @@ TEST_F(SoundTest, CorruptFilesLeaveTheHandleNone) {
         }
     }
     EXPECT_EQ(LunaSound::UsedSlotCount(), 0);
+    HtmlLog::Close();
+    std::ifstream in(dir_.at("log.html"), std::ios::binary);
+    std::stringstream log;
+    log << in.rdbuf();
+    for (const char* name : {"SE/flacHead.dat", "SE/id3Head.dat", "SE/garbage.dat"})
+        EXPECT_NE(log.str().find(std::string(name) + ": neither a WAVE nor an Ogg sound"), std::string::npos) << name;
 }
 
 TEST_F(SoundTest, WithoutADeviceEverythingRunsSilently) {

@@ -161,11 +161,13 @@ try:
     mapped = os.path.exists(os.path.join(game, "data", "mapdata", "log.txt"))
     print(f"  after a new game ({'its map loaded' if mapped else 'NO map was loaded'}): peak memory "
           f"{hwm_mb(p.pid):.1f} MB")
-    n0 = len(stamps(log))
+    # The window by the clock: the frames presented from its start on, the new game's loading
+    # (a few hundred milliseconds without a frame, just after the key) left before it.
+    w0 = time.monotonic_ns()
     c0 = cpu_seconds(p.pid)
     time.sleep(10.5)
     c1 = cpu_seconds(p.pid)
-    s = stamps(log)[n0:]
+    s = [t for t in stamps(log) if t >= w0]
     report("play on the first map, 10 s", intervals(s))
     print(f"  play: {(c1 - c0) / 10.5 * 100:.1f} % of one core")
     stop(p)

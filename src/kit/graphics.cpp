@@ -316,9 +316,9 @@ void LogPresent() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     std::fprintf(presentLog, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-    static bool first = true;
-    if (first) std::fflush(presentLog);  // the first frame's time is there even if the program is killed
-    first = false;
+    // Every line at once: whoever reads the log while the program runs sees the frames shown so
+    // far, not those of some seconds before (and it is all there if the program is killed).
+    std::fflush(presentLog);
 }
 
 float SanitizedZ(float z) { return std::isnan(z) ? -1.0f : z; }

@@ -804,6 +804,9 @@ void KitTest::Shutdown() {
     SdlReferenceDown();
     capturedOurs.clear();
     capture.armed = false;
+    // A device started afresh records nothing until it is asked to.
+    recording = false;
+    KitTest::ClearQuadRecords();
     Luna3D::Finalize();
     KitPlatform::ShutdownVideo();
 }

@@ -100,17 +100,23 @@ bool setUp(bool withObjects) {
     return true;
 }
 
-void BM_CrawlersFlyersFrame(benchmark::State& state) {
-    if (!setUp(true)) {
+// Times the frame on the map with or without the objects, once the flyers have settled into
+// their paths; false when the game did not start.
+bool timeFrames(benchmark::State& state, bool withObjects) {
+    if (!setUp(withObjects)) {
         state.SkipWithError("the stand-in game did not start");
-        return;
+        return false;
     }
-    // The flyers settle into their paths first.
     for (int f = 0; f < 120; ++f) stageFrame();
     for (auto _ : state) {
         stageFrame();
         benchmark::ClobberMemory();
     }
+    return true;
+}
+
+void BM_CrawlersFlyersFrame(benchmark::State& state) {
+    if (!timeFrames(state, true)) return;
     state.counters["objects"] = static_cast<double>(cObjectManager::stageObjects.size());
     state.counters["tiles"] = static_cast<double>(cObjectManager::mapHitObjects.size());
     // The crawlers still hugging a block (none more than a pixel off it): all 200 when they run
@@ -131,17 +137,7 @@ void BM_CrawlersFlyersFrame(benchmark::State& state) {
 BENCHMARK(BM_CrawlersFlyersFrame)->Unit(benchmark::kMicrosecond);
 
 // Reference: the same frame on the same map with the player and no stage objects.
-void BM_EmptyMapFrame(benchmark::State& state) {
-    if (!setUp(false)) {
-        state.SkipWithError("the stand-in game did not start");
-        return;
-    }
-    for (int f = 0; f < 120; ++f) stageFrame();
-    for (auto _ : state) {
-        stageFrame();
-        benchmark::ClobberMemory();
-    }
-}
+void BM_EmptyMapFrame(benchmark::State& state) { timeFrames(state, false); }
 BENCHMARK(BM_EmptyMapFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

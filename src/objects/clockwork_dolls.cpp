@@ -83,9 +83,7 @@ public:
         collideObjects();
         collideEvents();
 
-        const float dx = x - cKobbel::x;
-        const float dy = y - cKobbel::y;
-        if (std::sqrt(dx * dx + dy * dy) <= static_cast<float>(cKobbel::hitRadius) + contactRadius) {
+        if (StageObject::touchesPlayer(*this)) {
             explode(true);
             cKobbel::vx = cKobbel::x <= x ? -kKnockBack : kKnockBack;
         }
@@ -234,9 +232,7 @@ public:
         if (animFrame > 29) animFrame = 0;
         const float step = static_cast<float>(animFrame / 10) * 40.0f;
         const float sx = vx >= 0.0f ? step + 480.0f : step + 360.0f;
-        drawSprite(kEnemySheet, RectF{sx, 280.0f, 40.0f, 40.0f},
-                   RectF{x - cCameraState::x - 20.0f, y - cCameraState::y - 20.0f, 40.0f, 40.0f}, kDepth,
-                   0xFFFFFFFFu);
+        StageObject::drawCell40(kEnemySheet, sx, 280.0f, *this);
     }
 };
 
@@ -269,9 +265,7 @@ public:
     void draw() override {
         animCounter += 1;
         if (animCounter >= 40) animCounter = 0;
-        drawSprite(kEnemySheet, RectF{0.0f, 0.0f, 40.0f, 40.0f},
-                   RectF{x - cCameraState::x - 40.0f, y - cCameraState::y - 40.0f, 80.0f, 80.0f}, kDepth,
-                   0xFFFFFFFFu);
+        StageObject::drawCell(kEnemySheet, 0.0f, 0.0f, 40.0f, 40.0f, 40.0f, 40.0f, 80.0f, 80.0f, 0xFFFFFFFFu, *this);
     }
 };
 
@@ -282,8 +276,7 @@ void ClockworkDollBase::draw() {
     if (animFrame > 39) animFrame = 0;
     const float f = static_cast<float>(animFrame / 10);
     const float sx = vx < 0.0f ? 35.0f * f : 35.0f * (f + 4.0f);
-    drawSprite(kWorldEnemySheet, RectF{sx, 195.0f, 35.0f, 45.0f},
-               RectF{x - cCameraState::x - 17.0f, y - cCameraState::y - 23.0f, 35.0f, 45.0f}, kDepth, 0xFFFFFFFFu);
+    StageObject::drawCell(kWorldEnemySheet, sx, 195.0f, 35.0f, 45.0f, 17.0f, 23.0f, 35.0f, 45.0f, 0xFFFFFFFFu, *this);
 }
 
 cEnemyObjectBase* create_Karakuri() { return new Karakuri(); }

@@ -58,9 +58,20 @@ void StageObject::blockValues(cEnemyObjectBase& o, int32_t kind, uint8_t solid) 
     o.halfHeight = 20.0f;
 }
 
+void StageObject::drawCell(int sheet, float sx, float sy, float sw, float sh, float ox, float oy, float dw, float dh,
+                           uint32_t colour, const cEnemyObjectBase& o) {
+    drawSprite(sheet, RectF{sx, sy, sw, sh}, RectF{o.x - cCameraState::x - ox, o.y - cCameraState::y - oy, dw, dh},
+               kDepth, colour);
+}
+
 void StageObject::drawBlockCell(const cEnemyObjectBase& o, float sx, float sy, uint32_t argb) {
-    drawSprite(kMapChipSheet, RectF{sx, sy, 40.0f, 40.0f},
-               RectF{o.x - cCameraState::x - 20.0f, o.y - cCameraState::y - 20.0f, 40.0f, 40.0f}, kDepth, argb);
+    drawCell(kMapChipSheet, sx, sy, 40.0f, 40.0f, 20.0f, 20.0f, 40.0f, 40.0f, argb, o);
+}
+
+bool StageObject::touchesPlayer(const cEnemyObjectBase& o) {
+    const float dx = o.x - cKobbel::x;
+    const float dy = o.y - cKobbel::y;
+    return std::sqrt(dx * dx + dy * dy) <= o.contactRadius + static_cast<float>(cKobbel::hitRadius);
 }
 
 bool StageObject::playerStandsOn(const cEnemyObjectBase& o) {

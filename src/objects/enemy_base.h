@@ -115,6 +115,16 @@ void enemyValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t 
 bool hangWhileStunned(cEnemyObjectBase& o);
 // The values of a one-tile block or switch: 40 by 40, contact radius 20, never shot at.
 void blockValues(cEnemyObjectBase& o, int32_t kind, uint8_t solid);
+// A sw by sh cell of a sheet at (sx, sy), drawn dw by dh with its top-left corner ox, oy left of
+// and above the object's centre (on the view), at the stage objects' depth.
+void drawCell(int sheet, float sx, float sy, float sw, float sh, float ox, float oy, float dw, float dh,
+              uint32_t colour, const cEnemyObjectBase& o);
+// A 40 by 40 cell of a sheet drawn over the object's centred 40 by 40 place, opaque.
+inline void drawCell40(int sheet, float sx, float sy, const cEnemyObjectBase& o) {
+    drawCell(sheet, sx, sy, 40.0f, 40.0f, 20.0f, 20.0f, 40.0f, 40.0f, 0xFFFFFFFFu, o);
+}
+// The player's committed centre is within the object's contact radius plus the player's hit radius.
+bool touchesPlayer(const cEnemyObjectBase& o);
 // A 40 by 40 cell of the map-chip sheet drawn over a one-tile block's place.
 void drawBlockCell(const cEnemyObjectBase& o, float sx, float sy, uint32_t argb = 0xFFFFFFFFu);
 // The player stands on the object: the collision pass left the player's bottom exactly on its top.

@@ -17,6 +17,7 @@ namespace {
 
 using StageObject::kDepth;
 using StageObject::kEnemySheet;
+using StageObject::touchesPlayer;
 
 constexpr int kSeBane = 4;        // "SE/bane.wav"
 constexpr int kSeSacrifise = 27;  // "SE/sacrifise.wav"
@@ -25,12 +26,6 @@ constexpr int32_t kShotDown = 10; // Enemy08's picture variant once shot down
 
 using StageObject::enemyValues;
 
-// True when the player's committed centre is within the object's contact reach.
-bool touchesPlayer(const cEnemyObjectBase& o) {
-    const float dx = o.x - cKobbel::x;
-    const float dy = o.y - cKobbel::y;
-    return std::sqrt(dx * dx + dy * dy) <= o.contactRadius + static_cast<float>(cKobbel::hitRadius);
-}
 
 // The direction from the object to the player's committed centre.
 int32_t angleToPlayer(const cEnemyObjectBase& o) {
@@ -179,9 +174,7 @@ public:
     void draw() override {
         timer += 1;
         if (timer > 23) timer = 0;
-        drawSprite(kEnemySheet, RectF{360.0f + 40.0f * static_cast<float>(timer / 8), 40.0f, 40.0f, 40.0f},
-                   RectF{x - cCameraState::x - 20.0f, y - cCameraState::y - 20.0f, 40.0f, 40.0f}, kDepth,
-                   0xFFFFFFFFu);
+        StageObject::drawCell40(kEnemySheet, 360.0f + 40.0f * static_cast<float>(timer / 8), 40.0f, *this);
     }
 };
 

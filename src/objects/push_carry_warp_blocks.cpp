@@ -165,11 +165,7 @@ public:
 protected:
     static float hhF() { return static_cast<float>(K::halfHeight); }
 
-    void drawCell(float sx, float sy) const {
-        drawSprite(kObjectSheet, RectF{sx, sy, 40.0f, 40.0f},
-                   RectF{x - cCameraState::x - 20.0f, y - cCameraState::y - 20.0f, 40.0f, 40.0f}, kDepth,
-                   0xFFFFFFFFu);
-    }
+    void drawCell(float sx, float sy) const { StageObject::drawCell40(kObjectSheet, sx, sy, *this); }
 
     // Some other carriable block is carried this frame.
     void findOtherCarried() {

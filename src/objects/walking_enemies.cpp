@@ -26,6 +26,7 @@ constexpr int32_t kBouncingBallKind = 53;
 constexpr int kMaxBouncingBalls = 10;  // a rabbit throws while at most this many exist
 constexpr int32_t kIceChip = 20;
 
+using StageObject::drawCell;
 using StageObject::hangWhileStunned;
 
 // The values every walker shares: harmful and shootable, its contact radius and box.
@@ -33,12 +34,6 @@ void walkerValues(cEnemyObjectBase& o, float radius, float hw, float hh, int32_t
     StageObject::enemyValues(o, radius, hw, hh, kind, 1, 1);
 }
 
-// A picture from the enemy sheet at a place relative to the object's centre.
-void drawCell(int sheet, float sx, float sy, float sw, float sh, float ox, float oy, float dw, float dh,
-              uint32_t colour, const cEnemyObjectBase& o) {
-    drawSprite(sheet, RectF{sx, sy, sw, sh}, RectF{o.x - cCameraState::x - ox, o.y - cCameraState::y - oy, dw, dh},
-               kDepth, colour);
-}
 
 // The walkers' common step: hang still while stunned, else fall and walk.
 class GravityWalker : public cEnemyObjectBase {

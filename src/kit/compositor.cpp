@@ -180,8 +180,6 @@ void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
     for (; i < n; ++i) BlendPixel<B>(d + i, ModulatePixel<M>(s[i], colour));
 }
 
-constexpr int kRun = 16;
-
 // n texels point-sampled along a row of the picture, the texture coordinate starting at (u, v) and
 // stepping by (du, dv) in 32.32 fixed point, every sample inside the image; blended into d as
 // they are read.
@@ -225,34 +223,10 @@ void PointRow(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, in
             uf = uf2;
             vf = vf2;
         };
-        const Step four = stepOf(du * 4, dv * 4), run = stepOf(du * kRun, dv * kRun);
+        const Step four = stepOf(du * 4, dv * 4);
         const __m128i toIndex = _mm_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(stride) << 16)));
-        // A run of pixels whose texels all lie in squares too faint to show is passed over whole.
-        // The texels of a run lie within the box of its two ends' texels; a box of at most two
-        // squares each way is looked at, a larger one drawn.
-        const bool skips = B != Blend::Replace && im.alphaBlocks;
-        const uint32_t ca = colour >> 24;
-        const int blocksWide = (im.width + kAlphaBlock - 1) / kAlphaBlock;
-        auto faint = [&](int64_t ua, int64_t va) {
-            const int64_t ub = ua + du * (kRun - 1), vb = va + dv * (kRun - 1);
-            const int x0 = static_cast<int>(std::min(ua, ub) >> 32) / kAlphaBlock;
-            const int x1 = static_cast<int>(std::max(ua, ub) >> 32) / kAlphaBlock;
-            const int y0 = static_cast<int>(std::min(va, vb) >> 32) / kAlphaBlock;
-            const int y1 = static_cast<int>(std::max(va, vb) >> 32) / kAlphaBlock;
-            if (x1 - x0 > 1 || y1 - y0 > 1) return false;
-            const uint8_t* r0 = im.alphaBlocks + static_cast<size_t>(y0) * blocksWide;
-            const uint8_t* r1 = im.alphaBlocks + static_cast<size_t>(y1) * blocksWide;
-            const uint32_t most = std::max(std::max(r0[x0], r0[x1]), std::max(r1[x0], r1[x1]));
-            // The texel's alpha times the colour's, divided by 255 and rounded, is 0.
-            return most * ca <= 127;
-        };
         alignas(16) int32_t at[4];
         for (; i + 4 <= n; i += 4) {
-            if (skips && (i % kRun) == 0 && i + kRun <= n && faint(u + du * i, v + dv * i)) {
-                advance(run);
-                i += kRun - 4;
-                continue;
-            }
             _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(_mm_or_si128(uw, _mm_slli_epi32(vw, 16)), toIndex));
             const __m128i sv = _mm_set_epi32(static_cast<int>(px[at[3]]), static_cast<int>(px[at[2]]),
                                              static_cast<int>(px[at[1]]), static_cast<int>(px[at[0]]));
@@ -521,22 +495,6 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
 }
 
 }  // namespace
-
-std::vector<uint8_t> AlphaBlocks(const uint32_t* px, int width, int height) {
-    if (!px || width <= 0 || height <= 0) return {};
-    const int bw = (width + kAlphaBlock - 1) / kAlphaBlock, bh = (height + kAlphaBlock - 1) / kAlphaBlock;
-    std::vector<uint8_t> out(static_cast<size_t>(bw) * bh, 0);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = px + static_cast<size_t>(y) * width;
-        uint8_t* blocks = out.data() + static_cast<size_t>(y / kAlphaBlock) * bw;
-        for (int x = 0; x < width; ++x) {
-            const uint8_t a = static_cast<uint8_t>(row[x] >> 24);
-            uint8_t& b = blocks[x / kAlphaBlock];
-            if (a > b) b = a;
-        }
-    }
-    return out;
-}
 
 void Fill(const Picture& picture, uint32_t argb) {
     if (!picture.px || picture.width <= 0 || picture.height <= 0) return;

@@ -4,7 +4,6 @@
 // touches pixels (the per-quad set-up is plain double precision), so the same quads give the same
 // bytes on every machine. No SDL here.
 #include <cstdint>
-#include <vector>
 
 namespace KitCompose {
 
@@ -14,19 +13,11 @@ struct Picture {
     int width = 0, height = 0;
 };
 
-// A decoded sheet; px null means untextured (one white texel under the whole quad). alphaBlocks,
-// when given, holds the largest alpha of each kAlphaBlock by kAlphaBlock square of texels, rows of
-// squares top to bottom (AlphaBlocks makes it): stretched or turned quads skip their pixels over
-// squares too faint to show.
-constexpr int kAlphaBlock = 16;
+// A decoded sheet; px null means untextured (one white texel under the whole quad).
 struct Image {
     const uint32_t* px = nullptr;
     int width = 0, height = 0;
-    const uint8_t* alphaBlocks = nullptr;
 };
-
-// The largest alpha of each square of the image, for Image::alphaBlocks.
-std::vector<uint8_t> AlphaBlocks(const uint32_t* px, int width, int height);
 
 // Replace: the alpha test off (no blending). Alpha: source alpha over inverse source alpha.
 // Add: source colour times source alpha added, destination alpha kept.

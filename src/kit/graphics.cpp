@@ -35,8 +35,6 @@ struct TextureImpl final : CTexture {
     std::string name;
     int refs = 1;
     KitImage image;
-    std::vector<uint8_t> alphaBlocks;  // made when a stretched or turned quad first shows the sheet
-    bool alphaBlocksMade = false;
     ~TextureImpl() override = default;
 };
 
@@ -151,13 +149,6 @@ void ComposeOne(const KitCompose::Picture& into, const PendingQuad& p) {
         image.px = p.texture->image.argb.data();
         image.width = p.texture->image.width;
         image.height = p.texture->image.height;
-        if (q.rotated || q.dst.w != q.src.w || q.dst.h != q.src.h) {
-            if (!p.texture->alphaBlocksMade) {
-                p.texture->alphaBlocks = KitCompose::AlphaBlocks(image.px, image.width, image.height);
-                p.texture->alphaBlocksMade = true;
-            }
-            image.alphaBlocks = p.texture->alphaBlocks.empty() ? nullptr : p.texture->alphaBlocks.data();
-        }
     }
     KitCompose::Quad c;
     c.dx = q.dst.x;

@@ -16,9 +16,10 @@ struct Rng {
 
 // A sheet of soft shapes, square by square: fields too faint to show under a faint colour (alpha
 // up to 8), such fields with one texel just bright enough to, and patches of any alpha.
+constexpr int kSquare = 16;
 std::vector<uint32_t> SoftSheet(int w, int h, Rng& rng) {
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-    const int s = KitCompose::kAlphaBlock, bw = (w + s - 1) / s, bh = (h + s - 1) / s;
+    const int s = kSquare, bw = (w + s - 1) / s, bh = (h + s - 1) / s;
     for (int by = 0; by < bh; ++by)
         for (int bx = 0; bx < bw; ++bx) {
             const uint32_t kind = rng.next() % 10;
@@ -55,17 +56,14 @@ std::vector<uint32_t> Background(Rng& rng) {
 
 // Stretched and turned quads whose samples run off a sheet's right and bottom edges take the
 // clamped samples row by row; over a sheet that goes on with the clamped texels they take the
-// fast rows, which also pass over the squares too faint to show. All three pictures agree to the
-// pixel, for every blend mode and kind of colour.
+// fast rows. Both pictures agree to the pixel, for every blend mode and kind of colour.
 TEST(Compositor, FastTurnedRowsAgreeWithClampedSamples) {
     Rng rng{2024};
     constexpr int kW = 200, kH = 150, kW2 = 420, kH2 = 330;
     const std::vector<uint32_t> sheet = SoftSheet(kW, kH, rng);
     const std::vector<uint32_t> wide = Extended(sheet, kW, kH, kW2, kH2);
-    const std::vector<uint8_t> blocks = KitCompose::AlphaBlocks(wide.data(), kW2, kH2);
-    const KitCompose::Image clamped{sheet.data(), kW, kH, nullptr};
-    const KitCompose::Image inside{wide.data(), kW2, kH2, nullptr};
-    const KitCompose::Image skipping{wide.data(), kW2, kH2, blocks.data()};
+    const KitCompose::Image clamped{sheet.data(), kW, kH};
+    const KitCompose::Image inside{wide.data(), kW2, kH2};
     const std::vector<uint32_t> bg = Background(rng);
 
     const uint32_t colours[] = {0xFFFFFFFFu, 0x0FFFFFFFu, 0x80FFFFFFu, 0xC0FF8040u, 0x09FFFFFFu};
@@ -73,8 +71,8 @@ TEST(Compositor, FastTurnedRowsAgreeWithClampedSamples) {
     int quads = 0;
     for (KitCompose::Blend blend : blends)
         for (uint32_t colour : colours) {
-            std::vector<uint32_t> a = bg, b = bg, c = bg;
-            const KitCompose::Picture pa{a.data(), 640, 480}, pb{b.data(), 640, 480}, pc{c.data(), 640, 480};
+            std::vector<uint32_t> a = bg, b = bg;
+            const KitCompose::Picture pa{a.data(), 640, 480}, pb{b.data(), 640, 480};
             for (int n = 0; n < 12; ++n) {
                 KitCompose::Quad q;
                 const float angle = rng.real(0, 6.2831853f), scale = rng.real(0.15f, 3.0f);
@@ -103,34 +101,15 @@ TEST(Compositor, FastTurnedRowsAgreeWithClampedSamples) {
                 q.argb = colour;
                 KitCompose::Draw(pa, clamped, q, blend, false);
                 KitCompose::Draw(pb, inside, q, blend, false);
-                KitCompose::Draw(pc, skipping, q, blend, false);
                 ++quads;
             }
-            int changed = 0, wrongFast = 0, wrongSkip = 0;
+            int changed = 0, wrongFast = 0;
             for (size_t i = 0; i < a.size(); ++i) {
                 changed += a[i] != bg[i];
                 wrongFast += a[i] != b[i];
-                wrongSkip += a[i] != c[i];
             }
             EXPECT_GT(changed, 0) << "blend " << int(blend) << std::hex << " colour " << colour;
             EXPECT_EQ(wrongFast, 0) << "blend " << int(blend) << std::hex << " colour " << colour;
-            EXPECT_EQ(wrongSkip, 0) << "blend " << int(blend) << std::hex << " colour " << colour;
         }
     EXPECT_EQ(quads, 180);
-}
-
-TEST(Compositor, AlphaBlocksHoldEachSquaresLargestAlpha) {
-    // 40 by 20 texels: three squares across (the last one partial), two down.
-    std::vector<uint32_t> px(40 * 20, 0x00FFFFFFu);
-    px[0] = 0x05000000u;
-    px[15 * 40 + 15] = 0x07000000u;
-    px[16] = 0x10000000u;
-    px[19 * 40 + 39] = 0xFF000000u;
-    px[16 * 40 + 0] = 0x01000000u;
-    const std::vector<uint8_t> b = KitCompose::AlphaBlocks(px.data(), 40, 20);
-    ASSERT_EQ(b.size(), 6u);
-    const uint8_t want[6] = {7, 0x10, 0, 1, 0, 0xFF};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(b[i], want[i]) << i;
-    EXPECT_TRUE(KitCompose::AlphaBlocks(nullptr, 4, 4).empty());
-    EXPECT_TRUE(KitCompose::AlphaBlocks(px.data(), 0, 4).empty());
 }

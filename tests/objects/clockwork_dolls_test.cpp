@@ -495,13 +495,7 @@ TEST_F(Dolls, OddMapValuesNeverCrash) {
             for (int32_t p : values) add(code, 1000.0f, 400.0f, p, v, p);
         }
     }
-    for (int f = 0; f < 600; ++f) {
-        cullObjects();
-        updateObjects();
-        interactObjects();
-        drawObjects();
-        cObjectManager::flushDeferredDeletes();
-    }
+    ObjectStage::runPasses(600);
     SUCCEED();
     device.stop();
 }

@@ -417,13 +417,7 @@ TEST_F(Flyers, OddMapValuesNeverCrash) {
             for (int32_t p : values) add(code, 1000.0f, 500.0f, p, v, p);
         }
     }
-    for (int f = 0; f < 300; ++f) {
-        cullObjects();
-        updateObjects();
-        interactObjects();
-        drawObjects();
-        cObjectManager::flushDeferredDeletes();
-    }
+    ObjectStage::runPasses(300);
     SUCCEED();
     device.stop();
 }

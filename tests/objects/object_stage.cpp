@@ -117,4 +117,14 @@ const std::vector<FactoryCall>& callsFor(int32_t code) {
     return spy.calls;
 }
 
+void runPasses(int frames) {
+    for (int f = 0; f < frames; ++f) {
+        cullObjects();
+        updateObjects();
+        interactObjects();
+        drawObjects();
+        cObjectManager::flushDeferredDeletes();
+    }
+}
+
 }  // namespace ObjectStage

@@ -25,6 +25,9 @@ void move(cEnemyObjectBase* o);
 void interact(cEnemyObjectBase* o);
 void collideSolids(cEnemyObjectBase* o);
 void stepObject(cEnemyObjectBase* o);  // move, then interact
+// `frames` frames of the object passes as the stage runs them: cull, update, interaction, draw,
+// then the deferred deletes.
+void runPasses(int frames);
 
 // What the factory was asked to build for one code: each call's position and map values. The
 // spy builds a plain object of the given kind, so a thrower that counts its throws sees them.

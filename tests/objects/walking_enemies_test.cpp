@@ -336,13 +336,7 @@ TEST_F(Walkers, OddMapValuesNeverCrash) {
             for (int32_t p : params) add(code, 400.0f, 420.0f, p, v, p);
         }
     }
-    for (int f = 0; f < 400; ++f) {
-        cullObjects();
-        updateObjects();
-        interactObjects();
-        drawObjects();
-        cObjectManager::flushDeferredDeletes();
-    }
+    ObjectStage::runPasses(400);
     SUCCEED();
     device.stop();
 }

@@ -386,13 +386,7 @@ TEST_F(Crawlers, OddMapValuesNeverCrash) {
     for (int code : {kLeft, kRight})
         for (float v : speeds)
             for (int32_t s : states) add(code, 400.0f, 385.0f, s, v, s);
-    for (int f = 0; f < 300; ++f) {
-        cullObjects();
-        updateObjects();
-        interactObjects();
-        drawObjects();
-        cObjectManager::flushDeferredDeletes();
-    }
+    ObjectStage::runPasses(300);
     for (const cEnemyObjectBase* o : cObjectManager::stageObjects) {
         EXPECT_GT(o->angle, -65536);
         EXPECT_LT(o->angle, 65536);

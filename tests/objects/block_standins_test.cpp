@@ -2,7 +2,6 @@
 // rooms closed against the right wall so that no way on passes through them, the crate in 3_3
 // pushed onto the hold switch, and a warp between the two warp blocks of a room.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <set>
@@ -10,6 +9,7 @@
 
 #include "frame/key_config.h"
 #include "objects/enemy_base.h"
+#include "objects/standin_rooms.h"
 #include "stage/camera.h"
 #include "stage/map_base.h"
 #include "stage/map_hit_object.h"
@@ -23,25 +23,8 @@ using K = cKobbel;
 
 namespace {
 
-class BlockStandins : public ::testing::Test {
+class BlockStandins : public StandinRoomTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-        ASSERT_EQ(chdir(MOSSCART_BINARY_DIR), 0);
-        for (int& s : cSaveData::switchState) s = 0;
-    }
-    void TearDown() override {
-        PlayerStage::end();
-        cObjectManager::flushDeferredDeletes();
-        ASSERT_EQ(chdir(old_), 0);
-    }
-    static void load(int world, int map) {
-        PlayerStage::end();
-        PlayerStage::begin();
-        cStageState::world = world;
-        cStageState::map = map;
-        cStageState::loadMapData();
-    }
     static std::vector<cEnemyObjectBase*> ofKind(int kind) {
         std::vector<cEnemyObjectBase*> out;
         for (cEnemyObjectBase* o : cObjectManager::stageObjects)
@@ -59,7 +42,6 @@ protected:
         cCameraState::y = K::y - 240.0f;
         PlayerStage::stageFrame(buttons);
     }
-    char old_[4096] = {};
 };
 
 }  // namespace

@@ -3,12 +3,12 @@
 // clear of a walking player's head and drop onto the floor under them, and the chargers stand on
 // the floor, rush at a player who comes near and walk home.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <vector>
 
 #include "objects/enemy_base.h"
+#include "objects/standin_rooms.h"
 #include "stage/camera.h"
 #include "stage/map_base.h"
 #include "stage/map_hit_object.h"
@@ -34,25 +34,9 @@ std::vector<Room> roomsOfWorlds1To3() {
     return rooms;
 }
 
-class CrawlerStandins : public ::testing::Test {
+class CrawlerStandins : public StandinRoomTest {
 protected:
-    void SetUp() override {
-        ASSERT_NE(getcwd(old_, sizeof old_), nullptr);
-        ASSERT_EQ(chdir(MOSSCART_BINARY_DIR), 0);
-        for (int& s : cSaveData::switchState) s = 0;
-    }
-    void TearDown() override {
-        PlayerStage::end();
-        cObjectManager::flushDeferredDeletes();
-        ASSERT_EQ(chdir(old_), 0);
-    }
-    static void load(const Room& r) {
-        PlayerStage::end();
-        PlayerStage::begin();
-        cStageState::world = r.world;
-        cStageState::map = r.map;
-        cStageState::loadMapData();
-    }
+    static void load(const Room& r) { StandinRoomTest::load(r.world, r.map); }
     static bool isCrawler(const cEnemyObjectBase* o) {
         return o->contactRadius == 10.0f && o->halfWidth == 15.0f && o->halfHeight == 15.0f && o->harmful == 1;
     }
@@ -78,7 +62,6 @@ protected:
         interactObjects();
         cObjectManager::flushDeferredDeletes();
     }
-    char old_[4096] = {};
 };
 
 }  // namespace

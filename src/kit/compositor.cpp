@@ -9,6 +9,10 @@
 #include <emmintrin.h>
 #define KIT_COMPOSE_SSE2 1
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define KIT_COMPOSE_AVX2 1
+#endif
 
 // How a quad becomes pixels. Coverage: a pixel is drawn when its centre lies inside the quad
 // (left and top edges included). Sampling: the texture coordinate of the pixel's centre, in 32.32
@@ -66,8 +70,9 @@ inline void BlendPixel(uint32_t* d, uint32_t s) {
 }
 
 // How the colour multiplies: not at all (opaque white), the alpha alone (white of any alpha, the
-// game's usual colour), or every channel.
-enum class Mod : uint8_t { None, Alpha, Full };
+// game's usual colour), or every channel. Added: the source already holds what the additive blend
+// adds (colour times alpha, alpha 0), from a copy made for the quad's colour.
+enum class Mod : uint8_t { None, Alpha, Full, Added };
 
 #if KIT_COMPOSE_SSE2
 // Eight 16-bit lanes: (a * b) / 255 rounded, for a, b <= 255; also exact for sums of two such
@@ -139,6 +144,8 @@ inline void Blend4(uint32_t* d, __m128i sv, const Lanes& k) {
         const __m128i lo = Over2(_mm_unpacklo_epi8(sv, k.z), _mm_unpacklo_epi8(dv, k.z));
         const __m128i hi = Over2(_mm_unpackhi_epi8(sv, k.z), _mm_unpackhi_epi8(dv, k.z));
         _mm_storeu_si128(dp, _mm_packus_epi16(lo, hi));
+    } else if constexpr (M == Mod::Added) {
+        _mm_storeu_si128(dp, _mm_adds_epu8(_mm_loadu_si128(dp), sv));
     } else {
         // The alpha that weighs each colour, one per 32-bit lane.
         __m128i a;
@@ -169,6 +176,20 @@ inline uint32_t ModulatePixel(uint32_t sp, uint32_t colour) {
     return sp;
 }
 
+// One source pixel multiplied by colour and blended into d.
+template <Blend B, Mod M>
+inline void Put(uint32_t* d, uint32_t s, uint32_t colour) {
+    if constexpr (M == Mod::Added) {
+        const uint32_t o = *d;
+        const uint32_t r = std::min(255u, ((o >> 16) & 0xFF) + ((s >> 16) & 0xFF));
+        const uint32_t g = std::min(255u, ((o >> 8) & 0xFF) + ((s >> 8) & 0xFF));
+        const uint32_t b = std::min(255u, (o & 0xFF) + (s & 0xFF));
+        *d = (o & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    } else {
+        BlendPixel<B>(d, ModulatePixel<M>(s, colour));
+    }
+}
+
 // n source pixels (texels, or samples) multiplied by colour, blended into d.
 template <Blend B, Mod M>
 void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
@@ -177,7 +198,20 @@ void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
     const Lanes k(colour);
     for (; i + 4 <= n; i += 4) Blend4<B, M>(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), k);
 #endif
-    for (; i < n; ++i) BlendPixel<B>(d + i, ModulatePixel<M>(s[i], colour));
+    for (; i < n; ++i) Put<B, M>(d + i, s[i], colour);
+}
+
+// The first `count` samples of a row as lanes: whole texels and fractions of u, then of v, the
+// fractions with their top bit flipped.
+inline void StartLanes(int64_t u, int64_t v, int64_t du, int64_t dv, int count, int32_t* uw, int32_t* uf, int32_t* vw,
+                       int32_t* vf) {
+    for (int j = 0; j < count; ++j) {
+        const int64_t uj = u + du * j, vj = v + dv * j;
+        uw[j] = static_cast<int32_t>(uj >> 32);
+        uf[j] = static_cast<int32_t>(static_cast<uint32_t>(uj) ^ 0x80000000u);
+        vw[j] = static_cast<int32_t>(vj >> 32);
+        vf[j] = static_cast<int32_t>(static_cast<uint32_t>(vj) ^ 0x80000000u);
+    }
 }
 
 // n texels point-sampled along a row of the picture, the texture coordinate starting at (u, v) and
@@ -196,13 +230,7 @@ void PointRow(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, in
         // bit flipped, so that a signed compare finds the carry. Whole texels are below 2^15 inside
         // the image, so one multiply-add of (x, y) by (1, width) gives each texel's index.
         alignas(16) int32_t lanes[4][4];
-        for (int j = 0; j < 4; ++j) {
-            const int64_t uj = u + du * j, vj = v + dv * j;
-            lanes[0][j] = static_cast<int32_t>(uj >> 32);
-            lanes[1][j] = static_cast<int32_t>(static_cast<uint32_t>(uj) ^ 0x80000000u);
-            lanes[2][j] = static_cast<int32_t>(vj >> 32);
-            lanes[3][j] = static_cast<int32_t>(static_cast<uint32_t>(vj) ^ 0x80000000u);
-        }
+        StartLanes(u, v, du, dv, 4, lanes[0], lanes[1], lanes[2], lanes[3]);
         __m128i uw = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[0]));
         __m128i uf = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[1]));
         __m128i vw = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes[2]));
@@ -238,8 +266,47 @@ void PointRow(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, in
     }
 #endif
     for (; i < n; ++i, u += du, v += dv)
-        BlendPixel<B>(d + i, ModulatePixel<M>(px[static_cast<size_t>(v >> 32) * stride + static_cast<size_t>(u >> 32)], colour));
+        Put<B, M>(d + i, px[static_cast<size_t>(v >> 32) * stride + static_cast<size_t>(u >> 32)], colour);
 }
+
+#if KIT_COMPOSE_AVX2
+// The additive row from a copy already made into what each texel adds, eight samples at a time
+// where the processor has AVX2: the same samples and sums as PointRow's.
+__attribute__((target("avx2"))) void PointRowAddedAvx2(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du,
+                                                         int64_t dv, int n, uint32_t colour) {
+    int i = 0;
+    if (n >= 8) {
+        alignas(32) int32_t lanes[4][8];
+        StartLanes(u, v, du, dv, 8, lanes[0], lanes[1], lanes[2], lanes[3]);
+        __m256i uw = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0]));
+        __m256i uf = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1]));
+        __m256i vw = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2]));
+        __m256i vf = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[3]));
+        const int64_t su = du * 8, sv = dv * 8;
+        const __m256i suw = _mm256_set1_epi32(static_cast<int32_t>(su >> 32));
+        const __m256i suf = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(su)));
+        const __m256i svw = _mm256_set1_epi32(static_cast<int32_t>(sv >> 32));
+        const __m256i svf = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(sv)));
+        const __m256i toIndex = _mm256_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(im.width) << 16)));
+        const int* px = reinterpret_cast<const int*>(im.px);
+        for (; i + 8 <= n; i += 8) {
+            const __m256i at = _mm256_madd_epi16(_mm256_or_si256(uw, _mm256_slli_epi32(vw, 16)), toIndex);
+            const __m256i add = _mm256_i32gather_epi32(px, at, 4);
+            __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+            _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), add));
+            const __m256i uf2 = _mm256_add_epi32(uf, suf), vf2 = _mm256_add_epi32(vf, svf);
+            uw = _mm256_sub_epi32(_mm256_add_epi32(uw, suw), _mm256_cmpgt_epi32(uf, uf2));
+            vw = _mm256_sub_epi32(_mm256_add_epi32(vw, svw), _mm256_cmpgt_epi32(vf, vf2));
+            uf = uf2;
+            vf = vf2;
+        }
+        u += du * i;
+        v += dv * i;
+        _mm256_zeroupper();  // the code after this uses SSE, slowed by dirty upper halves
+    }
+    PointRow<Blend::Add, Mod::Added>(d + i, im, u, v, du, dv, n - i, colour);
+}
+#endif
 
 // The row functions of one blend mode and colour: from a row of source pixels, and point-sampled
 // along a line through the image.
@@ -264,6 +331,18 @@ Rows RowFor(Blend b, uint32_t colour) {
         case Blend::Add: return RowForMod<Blend::Add>(colour);
         default: return RowForMod<Blend::Alpha>(colour);
     }
+}
+
+// The rows that read a copy made into what each texel adds.
+Rows AddedRows() {
+    static const Rows rows = [] {
+        Rows r = kRows<Blend::Add, Mod::Added>;
+#if KIT_COMPOSE_AVX2
+        if (__builtin_cpu_supports("avx2")) r.point = PointRowAddedAvx2;
+#endif
+        return r;
+    }();
+    return rows;
 }
 
 inline void Prefetch(const uint32_t* p, int n) {
@@ -386,7 +465,13 @@ void NarrowToUnit(double k, double c, double origin, int* lo, int* hi) {
     if (*hi < *lo) *hi = *lo;
 }
 
-void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Rows& rows, bool linear) {
+// Where a copy of part of a sheet begins, in the sheet's texels, 32.32 fixed point: the sample
+// coordinates are found in the sheet's own and moved onto the copy by it.
+struct Origin {
+    int64_t u = 0, v = 0;
+};
+
+void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Rows& rows, bool linear, Origin at) {
     if (!std::isfinite(q.dx) || !std::isfinite(q.dy) || !std::isfinite(q.dw) || !std::isfinite(q.dh)) return;
     double x0 = q.dx, x1 = static_cast<double>(q.dx) + q.dw;
     double y0 = q.dy, y1 = static_cast<double>(q.dy) + q.dh;
@@ -405,7 +490,7 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Row
     }
 
     // Unscaled and point-sampled: whole texel rows at a fixed offset.
-    if (!linear && q.dw == q.sw && q.dh == q.sh && q.dw > 0 && q.dh > 0) {
+    if (!linear && q.dw == q.sw && q.dh == q.sh && q.dw > 0 && q.dh > 0 && at.u == 0 && at.v == 0) {
         const double kxd = std::floor(static_cast<double>(q.sx) + 0.5 - q.dx);
         const double kyd = std::floor(static_cast<double>(q.sy) + 0.5 - q.dy);
         if (std::fabs(kxd) < 1e9 && std::fabs(kyd) < 1e9) {
@@ -423,10 +508,10 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Row
     }
 
     const double su = static_cast<double>(q.sw) / q.dw, sv = static_cast<double>(q.sh) / q.dh;
-    const int64_t u = Fixed(q.sx + (i0 + 0.5 - q.dx) * su), du = FixedStep(su);
+    const int64_t u = Fixed(q.sx + (i0 + 0.5 - q.dx) * su) - at.u, du = FixedStep(su);
     uint32_t* samples = Scratch(n).data();
     for (int j = j0; j < j1; ++j) {
-        const int64_t v = Fixed(q.sy + (j + 0.5 - q.dy) * sv);
+        const int64_t v = Fixed(q.sy + (j + 0.5 - q.dy) * sv) - at.v;
         uint32_t* d = p.px + static_cast<size_t>(j) * p.width + i0;
         if (linear) {
             SampleLinear(im, u, v, du, 0, n, samples);
@@ -440,7 +525,7 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Row
     }
 }
 
-void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& rows, bool linear) {
+void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& rows, bool linear, Origin at) {
     for (int k = 0; k < 4; ++k)
         if (!std::isfinite(q.cx[k]) || !std::isfinite(q.cy[k])) return;
     const double tx = q.cx[0], ty = q.cy[0];
@@ -481,7 +566,7 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
             continue;
         }
         const double fx = lo + 0.5 - tx;
-        const int64_t u = Fixed(q.sx + ux * fx + uy * py), v = Fixed(q.sy + vx * fx + vy * py);
+        const int64_t u = Fixed(q.sx + ux * fx + uy * py) - at.u, v = Fixed(q.sy + vx * fx + vy * py) - at.v;
         if (linear) {
             SampleLinear(im, u, v, du, dv, n, samples);
         } else if (PointsInside(im, u, v, du, dv, n)) {
@@ -494,7 +579,102 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
     }
 }
 
+// Pixels of the picture under the quad's bounding box, at most.
+double PixelsUnder(const Picture& p, const Quad& q) {
+    double x0, x1, y0, y1;
+    if (q.rotated) {
+        x0 = x1 = q.cx[0];
+        y0 = y1 = q.cy[0];
+        for (int k = 1; k < 4; ++k) {
+            x0 = std::min<double>(x0, q.cx[k]);
+            x1 = std::max<double>(x1, q.cx[k]);
+            y0 = std::min<double>(y0, q.cy[k]);
+            y1 = std::max<double>(y1, q.cy[k]);
+        }
+    } else {
+        x0 = q.dx;
+        x1 = static_cast<double>(q.dx) + q.dw;
+        y0 = q.dy;
+        y1 = static_cast<double>(q.dy) + q.dh;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+    }
+    const double w = std::min<double>(x1, p.width) - std::max(x0, 0.0);
+    const double h = std::min<double>(y1, p.height) - std::max(y0, 0.0);
+    return w > 0 && h > 0 ? w * h : 0;  // NaN gives 0
+}
+
+// The texels [*lo, *hi) that samples of the source span from s over len can read, with a margin
+// of two, within [0, size); the whole of it when the span is not finite. A sample outside the span
+// has run off the sheet's edge, where the copy's edge is the sheet's.
+void TexelSpan(float s, float len, int size, int* lo, int* hi) {
+    double a = s, b = static_cast<double>(s) + len;
+    if (b < a) std::swap(a, b);
+    *lo = 0;
+    *hi = size;
+    if (!std::isfinite(a) || !std::isfinite(b)) return;
+    a = std::floor(a) - 2;
+    b = std::ceil(b) + 2;
+    if (a > 0) *lo = a < size ? static_cast<int>(a) : size;
+    if (b < size) *hi = b > *lo ? static_cast<int>(b) : *lo;
+}
+
+// An additive quad drawn larger than its texels, or turned, and point-sampled reads each texel
+// several times, multiplying it by the colour and weighing it by its alpha every time. It reads
+// instead a copy of the texels it can sample, each already made into what it adds. A copy is kept
+// for the next quads of the same sheet, texels and colour: a frame's glows are many of one.
+struct AddedCopy {
+    uint64_t serial = 0, used = 0;
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    uint32_t colour = 0;
+    std::vector<uint32_t> px;
+};
+constexpr int kCopies = 4;
+constexpr int64_t kMostCopied = 512 * 512;  // texels
+AddedCopy copies[kCopies];
+uint64_t copyClock = 0;
+bool copiesOn = true;
+
+const AddedCopy* AddedCopyFor(const Picture& p, const Image& im, const Quad& q) {
+    int x0, x1, y0, y1;
+    TexelSpan(q.sx, q.sw, im.width, &x0, &x1);
+    TexelSpan(q.sy, q.sh, im.height, &y0, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMostCopied) return nullptr;
+    ++copyClock;
+    AddedCopy* oldest = &copies[0];
+    for (AddedCopy& c : copies) {
+        if (im.serial != 0 && c.serial == im.serial && c.colour == q.argb && c.x0 == x0 && c.y0 == y0 && c.w == w &&
+            c.h == h) {
+            c.used = copyClock;
+            return &c;
+        }
+        if (c.used < oldest->used) oldest = &c;
+    }
+    // Worth making when the quad reads its texels twice on average.
+    if (static_cast<double>(w) * h * 2 > PixelsUnder(p, q)) return nullptr;
+    AddedCopy& c = *oldest;
+    c.serial = im.serial;
+    c.used = copyClock;
+    c.colour = q.argb;
+    c.x0 = x0;
+    c.y0 = y0;
+    c.w = w;
+    c.h = h;
+    c.px.assign(static_cast<size_t>(w) * h, 0);
+    // Each texel added to nothing is what it adds.
+    const Rows add = RowFor(Blend::Add, q.argb);
+    for (int y = 0; y < h; ++y)
+        add.row(c.px.data() + static_cast<size_t>(y) * w, im.px + static_cast<size_t>(y0 + y) * im.width + x0, w, q.argb);
+    return &c;
+}
+
 }  // namespace
+
+void UseAddedCopies(bool on) {
+    copiesOn = on;
+    for (AddedCopy& c : copies) c = AddedCopy{};
+}
 
 void Fill(const Picture& picture, uint32_t argb) {
     if (!picture.px || picture.width <= 0 || picture.height <= 0) return;
@@ -505,11 +685,24 @@ void Draw(const Picture& picture, const Image& image, const Quad& quad, Blend bl
     if (!picture.px || picture.width <= 0 || picture.height <= 0) return;
     if (blend != Blend::Replace && (quad.argb >> 24) == 0) return;  // shows nothing
     const Image im = (image.px && image.width > 0 && image.height > 0) ? image : Image{};
+    if (blend == Blend::Add && !linear && im.px && copiesOn &&
+        (quad.rotated || quad.dw != quad.sw || quad.dh != quad.sh)) {
+        if (const AddedCopy* c = AddedCopyFor(picture, im, quad)) {
+            const Image copy{c->px.data(), c->w, c->h};
+            const Origin at{static_cast<int64_t>(c->x0) << 32, static_cast<int64_t>(c->y0) << 32};
+            const Rows rows = AddedRows();
+            if (quad.rotated)
+                DrawRotated(picture, copy, quad, rows, false, at);
+            else
+                DrawAxisAligned(picture, copy, quad, rows, false, at);
+            return;
+        }
+    }
     const Rows rows = RowFor(blend, quad.argb);
     if (quad.rotated)
-        DrawRotated(picture, im, quad, rows, linear);
+        DrawRotated(picture, im, quad, rows, linear, Origin{});
     else
-        DrawAxisAligned(picture, im, quad, rows, linear);
+        DrawAxisAligned(picture, im, quad, rows, linear, Origin{});
 }
 
 }  // namespace KitCompose

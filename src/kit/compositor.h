@@ -17,6 +17,9 @@ struct Picture {
 struct Image {
     const uint32_t* px = nullptr;
     int width = 0, height = 0;
+    // Names these pixels for as long as they live, never reused; 0 for pixels that may change.
+    // Work done from named pixels may be kept for the next quads that read them.
+    uint64_t serial = 0;
 };
 
 // Replace: the alpha test off (no blending). Alpha: source alpha over inverse source alpha.
@@ -38,6 +41,10 @@ struct Quad {
 
 // Every pixel set to argb.
 void Fill(const Picture& picture, uint32_t argb);
+
+// Whether additive quads that read their texels more than once read a copy of them made for
+// their colour (on by default); either way gives the same pixels. Drops the copies kept.
+void UseAddedCopies(bool on);
 
 // One quad, clipped to the picture. Linear sampling reads the four texels around the sample point
 // (texel centres at +0.5) with 8-bit weights; point sampling takes the texel under it. Samples are

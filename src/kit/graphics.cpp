@@ -31,10 +31,13 @@
 
 namespace {
 
+uint64_t textureSerials = 0;
+
 struct TextureImpl final : CTexture {
     std::string name;
     int refs = 1;
     KitImage image;
+    const uint64_t serial = ++textureSerials;  // the compositor may keep work done from these pixels
     ~TextureImpl() override = default;
 };
 
@@ -149,6 +152,7 @@ void ComposeOne(const KitCompose::Picture& into, const PendingQuad& p) {
         image.px = p.texture->image.argb.data();
         image.width = p.texture->image.width;
         image.height = p.texture->image.height;
+        image.serial = p.texture->serial;
     }
     KitCompose::Quad c;
     c.dx = q.dst.x;

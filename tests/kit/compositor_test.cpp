@@ -113,3 +113,60 @@ TEST(Compositor, FastTurnedRowsAgreeWithClampedSamples) {
         }
     EXPECT_EQ(quads, 180);
 }
+
+// Additive quads drawn larger than their texels, or turned, read a copy of the texels made for
+// their colour. With the copies and without, the pictures agree to the pixel: over sheets whose
+// samples run off the edges and ones whose do not, mirrored, for every kind of colour, and when
+// a kept copy is read again by later quads of the same sheet and colour.
+TEST(Compositor, AddedCopiesGiveTheSamePixels) {
+    Rng rng{77};
+    constexpr int kW = 200, kH = 150;
+    const std::vector<uint32_t> sheet = SoftSheet(kW, kH, rng);
+    const KitCompose::Image named{sheet.data(), kW, kH, 1};
+    const KitCompose::Image unnamed{sheet.data(), kW, kH, 0};
+    const std::vector<uint32_t> bg = Background(rng);
+    const uint32_t colours[] = {0xFFFFFFFFu, 0x0FFFFFFFu, 0xC0FF8040u, 0x09FFFFFFu};
+    for (const KitCompose::Image& image : {named, unnamed})
+        for (uint32_t colour : colours) {
+            std::vector<KitCompose::Quad> quads;
+            for (int n = 0; n < 16; ++n) {
+                KitCompose::Quad q;
+                const float angle = rng.real(0, 6.2831853f), w = rng.real(30, 400), h = rng.real(30, 300);
+                const float cx = rng.real(-40, 680), cy = rng.real(-40, 520);
+                // The same texels every other quad, so that a kept copy is read again.
+                const bool same = n % 2 == 1;
+                q.sx = same ? 12.25f : rng.real(-20, 180);
+                q.sy = same ? 8.5f : rng.real(-20, 130);
+                q.sw = same ? 37.0f : rng.real(10, 60);
+                q.sh = same ? 29.75f : rng.real(10, 60);
+                if (n % 5 == 0) q.sw = -q.sw;
+                const float co = std::cos(angle), si = std::sin(angle);
+                const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {-h / 2, -h / 2, h / 2, h / 2};
+                q.rotated = n % 4 != 3;
+                for (int k = 0; k < 4; ++k) {
+                    q.cx[k] = cx + co * lx[k] - si * ly[k];
+                    q.cy[k] = cy + si * lx[k] + co * ly[k];
+                }
+                q.dx = cx - w / 2;
+                q.dy = cy - h / 2;
+                q.dw = w;
+                q.dh = h;
+                q.argb = colour;
+                quads.push_back(q);
+            }
+            std::vector<uint32_t> with = bg, without = bg;
+            KitCompose::UseAddedCopies(true);
+            for (const auto& q : quads) KitCompose::Draw({with.data(), 640, 480}, image, q, KitCompose::Blend::Add, false);
+            KitCompose::UseAddedCopies(false);
+            for (const auto& q : quads)
+                KitCompose::Draw({without.data(), 640, 480}, image, q, KitCompose::Blend::Add, false);
+            int changed = 0, differ = 0;
+            for (size_t i = 0; i < with.size(); ++i) {
+                changed += without[i] != bg[i];
+                differ += with[i] != without[i];
+            }
+            EXPECT_GT(changed, 0) << std::hex << colour;
+            EXPECT_EQ(differ, 0) << std::hex << colour << " serial " << image.serial;
+        }
+    KitCompose::UseAddedCopies(true);
+}

@@ -270,12 +270,100 @@ void PointRow(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, in
 }
 
 #if KIT_COMPOSE_AVX2
-// The additive row from a copy already made into what each texel adds, eight samples at a time
-// where the processor has AVX2: the same samples and sums as PointRow's.
-__attribute__((target("avx2"))) void PointRowAddedAvx2(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du,
-                                                         int64_t dv, int n, uint32_t colour) {
+// Where the processor has AVX2 (chosen at run time) the rows of the alpha and additive blends go
+// eight pixels at a time: the same arithmetic as the four-pixel rows above, each 128-bit half of a
+// register doing what one SSE2 register does, so the same pixels.
+#define KIT_AVX2 __attribute__((target("avx2")))
+
+KIT_AVX2 inline __m256i Div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+struct Lanes8 {
+    __m256i z, c16, ca, amask, rgbmask;
+};
+
+KIT_AVX2 inline Lanes8 MakeLanes8(uint32_t colour) {
+    return Lanes8{_mm256_setzero_si256(), _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour))),
+                  _mm256_set1_epi32(static_cast<int>(colour >> 24)), _mm256_set1_epi32(static_cast<int>(0xFF000000u)),
+                  _mm256_set1_epi32(0x00FFFFFF)};
+}
+
+KIT_AVX2 inline bool All8(__m256i mask) { return _mm256_movemask_epi8(mask) == -1; }
+
+KIT_AVX2 inline __m256i Over4(__m256i s16, __m256i d16) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i s255 =
+        _mm256_or_si256(s16, _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0));
+    const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s255, a), _mm256_mullo_epi16(d16, inv)));
+}
+
+template <Blend B, Mod M>
+KIT_AVX2 inline void Blend8(uint32_t* d, __m256i sv, const Lanes8& k) {
+    __m256i* dp = reinterpret_cast<__m256i*>(d);
+    if constexpr (M == Mod::Full) {
+        if constexpr (B == Blend::Alpha)
+            if (All8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, k.amask), k.z))) return;
+        const __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, k.z), k.c16));
+        const __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, k.z), k.c16));
+        sv = _mm256_packus_epi16(lo, hi);
+    }
+    if constexpr (B == Blend::Alpha) {
+        if constexpr (M == Mod::None)
+            if (All8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, k.amask), k.z))) return;
+        if constexpr (M == Mod::Alpha) {
+            if (All8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, k.amask), k.z))) return;
+            const __m256i a = Div255x16(_mm256_mullo_epi16(_mm256_srli_epi32(sv, 24), k.ca));
+            sv = _mm256_or_si256(_mm256_and_si256(sv, k.rgbmask), _mm256_slli_epi32(a, 24));
+        }
+        const __m256i am = _mm256_and_si256(sv, k.amask);
+        if constexpr (M != Mod::None)
+            if (All8(_mm256_cmpeq_epi32(am, k.z))) return;
+        if (All8(_mm256_cmpeq_epi32(am, k.amask))) {
+            _mm256_storeu_si256(dp, sv);
+            return;
+        }
+        const __m256i dv = _mm256_loadu_si256(dp);
+        const __m256i lo = Over4(_mm256_unpacklo_epi8(sv, k.z), _mm256_unpacklo_epi8(dv, k.z));
+        const __m256i hi = Over4(_mm256_unpackhi_epi8(sv, k.z), _mm256_unpackhi_epi8(dv, k.z));
+        _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
+    } else if constexpr (M == Mod::Added) {
+        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), sv));
+    } else {
+        __m256i a;
+        if constexpr (M == Mod::Alpha)
+            a = Div255x16(_mm256_mullo_epi16(_mm256_srli_epi32(sv, 24), k.ca));
+        else
+            a = _mm256_srli_epi32(sv, 24);
+        if (All8(_mm256_cmpeq_epi32(a, k.z))) return;
+        const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i lo =
+            Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, k.z), _mm256_unpacklo_epi32(a2, a2)));
+        const __m256i hi =
+            Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, k.z), _mm256_unpackhi_epi32(a2, a2)));
+        const __m256i add = _mm256_and_si256(_mm256_packus_epi16(lo, hi), k.rgbmask);
+        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), add));
+    }
+}
+
+template <Blend B, Mod M>
+KIT_AVX2 void BlendRow8(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
     int i = 0;
     if (n >= 8) {
+        const Lanes8 k = MakeLanes8(colour);
+        for (; i + 8 <= n; i += 8) Blend8<B, M>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), k);
+        _mm256_zeroupper();  // the code after this uses SSE, slowed by dirty upper halves
+    }
+    BlendRow<B, M>(d + i, s + i, n - i, colour);
+}
+
+template <Blend B, Mod M>
+KIT_AVX2 void PointRow8(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                        uint32_t colour) {
+    int i = 0;
+    if (n >= 8) {
+        const Lanes8 k = MakeLanes8(colour);
         alignas(32) int32_t lanes[4][8];
         StartLanes(u, v, du, dv, 8, lanes[0], lanes[1], lanes[2], lanes[3]);
         __m256i uw = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0]));
@@ -291,9 +379,7 @@ __attribute__((target("avx2"))) void PointRowAddedAvx2(uint32_t* d, const Image&
         const int* px = reinterpret_cast<const int*>(im.px);
         for (; i + 8 <= n; i += 8) {
             const __m256i at = _mm256_madd_epi16(_mm256_or_si256(uw, _mm256_slli_epi32(vw, 16)), toIndex);
-            const __m256i add = _mm256_i32gather_epi32(px, at, 4);
-            __m256i* dp = reinterpret_cast<__m256i*>(d + i);
-            _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), add));
+            Blend8<B, M>(d + i, _mm256_i32gather_epi32(px, at, 4), k);
             const __m256i uf2 = _mm256_add_epi32(uf, suf), vf2 = _mm256_add_epi32(vf, svf);
             uw = _mm256_sub_epi32(_mm256_add_epi32(uw, suw), _mm256_cmpgt_epi32(uf, uf2));
             vw = _mm256_sub_epi32(_mm256_add_epi32(vw, svw), _mm256_cmpgt_epi32(vf, vf2));
@@ -302,9 +388,9 @@ __attribute__((target("avx2"))) void PointRowAddedAvx2(uint32_t* d, const Image&
         }
         u += du * i;
         v += dv * i;
-        _mm256_zeroupper();  // the code after this uses SSE, slowed by dirty upper halves
+        _mm256_zeroupper();
     }
-    PointRow<Blend::Add, Mod::Added>(d + i, im, u, v, du, dv, n - i, colour);
+    PointRow<B, M>(d + i, im, u, v, du, dv, n - i, colour);
 }
 #endif
 
@@ -315,14 +401,31 @@ struct Rows {
     void (*point)(uint32_t*, const Image&, int64_t, int64_t, int64_t, int64_t, int, uint32_t);
 };
 
+bool wideRowsOn = true;
+
+bool HasAvx2() {
+#if KIT_COMPOSE_AVX2
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && wideRowsOn;
+#else
+    return false;
+#endif
+}
+
 template <Blend B, Mod M>
-constexpr Rows kRows{BlendRow<B, M>, PointRow<B, M>};
+Rows RowsOf() {
+#if KIT_COMPOSE_AVX2
+    if constexpr (B != Blend::Replace)
+        if (HasAvx2()) return Rows{BlendRow8<B, M>, PointRow8<B, M>};
+#endif
+    return Rows{BlendRow<B, M>, PointRow<B, M>};
+}
 
 template <Blend B>
 Rows RowForMod(uint32_t colour) {
-    if (colour == 0xFFFFFFFFu) return kRows<B, Mod::None>;
-    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) return kRows<B, Mod::Alpha>;
-    return kRows<B, Mod::Full>;
+    if (colour == 0xFFFFFFFFu) return RowsOf<B, Mod::None>();
+    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) return RowsOf<B, Mod::Alpha>();
+    return RowsOf<B, Mod::Full>();
 }
 
 Rows RowFor(Blend b, uint32_t colour) {
@@ -331,18 +434,6 @@ Rows RowFor(Blend b, uint32_t colour) {
         case Blend::Add: return RowForMod<Blend::Add>(colour);
         default: return RowForMod<Blend::Alpha>(colour);
     }
-}
-
-// The rows that read a copy made into what each texel adds.
-Rows AddedRows() {
-    static const Rows rows = [] {
-        Rows r = kRows<Blend::Add, Mod::Added>;
-#if KIT_COMPOSE_AVX2
-        if (__builtin_cpu_supports("avx2")) r.point = PointRowAddedAvx2;
-#endif
-        return r;
-    }();
-    return rows;
 }
 
 inline void Prefetch(const uint32_t* p, int n) {
@@ -671,6 +762,8 @@ const AddedCopy* AddedCopyFor(const Picture& p, const Image& im, const Quad& q) 
 
 }  // namespace
 
+void UseWideRows(bool on) { wideRowsOn = on; }
+
 void UseAddedCopies(bool on) {
     copiesOn = on;
     for (AddedCopy& c : copies) c = AddedCopy{};
@@ -690,7 +783,7 @@ void Draw(const Picture& picture, const Image& image, const Quad& quad, Blend bl
         if (const AddedCopy* c = AddedCopyFor(picture, im, quad)) {
             const Image copy{c->px.data(), c->w, c->h};
             const Origin at{static_cast<int64_t>(c->x0) << 32, static_cast<int64_t>(c->y0) << 32};
-            const Rows rows = AddedRows();
+            const Rows rows = RowsOf<Blend::Add, Mod::Added>();
             if (quad.rotated)
                 DrawRotated(picture, copy, quad, rows, false, at);
             else

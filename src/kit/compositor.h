@@ -46,6 +46,10 @@ void Fill(const Picture& picture, uint32_t argb);
 // their colour (on by default); either way gives the same pixels. Drops the copies kept.
 void UseAddedCopies(bool on);
 
+// Whether rows go eight pixels at a time where the processor can (on by default); either way
+// gives the same pixels.
+void UseWideRows(bool on);
+
 // One quad, clipped to the picture. Linear sampling reads the four texels around the sample point
 // (texel centres at +0.5) with 8-bit weights; point sampling takes the texel under it. Samples are
 // clamped to the image's edge. In the Alpha and Add modes a colour of alpha 0 draws nothing.

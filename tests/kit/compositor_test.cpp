@@ -170,3 +170,58 @@ TEST(Compositor, AddedCopiesGiveTheSamePixels) {
         }
     KitCompose::UseAddedCopies(true);
 }
+
+// Rows eight pixels at a time (where the processor has them) and four at a time give the same
+// pictures: unscaled, stretched, turned and mirrored quads, over the sheet and off its edges, in
+// the alpha and additive blends and every kind of colour.
+TEST(Compositor, WideRowsGiveTheSamePixels) {
+    Rng rng{4096};
+    constexpr int kW = 200, kH = 150;
+    const std::vector<uint32_t> sheet = SoftSheet(kW, kH, rng);
+    const KitCompose::Image image{sheet.data(), kW, kH, 7};
+    const std::vector<uint32_t> bg = Background(rng);
+    const uint32_t colours[] = {0xFFFFFFFFu, 0x0FFFFFFFu, 0x80FFFFFFu, 0xC0FF8040u};
+    for (KitCompose::Blend blend : {KitCompose::Blend::Alpha, KitCompose::Blend::Add})
+        for (uint32_t colour : colours) {
+            std::vector<KitCompose::Quad> quads;
+            for (int n = 0; n < 24; ++n) {
+                KitCompose::Quad q;
+                const int kind = n % 4;  // unscaled, stretched, turned, turned and mirrored
+                const float w = rng.real(9, 160), h = rng.real(9, 120);
+                q.sx = rng.real(-10, 150);
+                q.sy = rng.real(-10, 110);
+                q.sw = kind == 0 ? std::floor(w) : rng.real(5, 90);
+                q.sh = kind == 0 ? std::floor(h) : rng.real(5, 90);
+                if (kind == 3) q.sw = -q.sw;
+                q.dx = std::floor(rng.real(-30, 620));
+                q.dy = std::floor(rng.real(-30, 460));
+                q.dw = kind == 0 ? q.sw : w * 2;
+                q.dh = kind == 0 ? q.sh : h * 2;
+                q.rotated = kind >= 2;
+                const float angle = rng.real(0, 6.2831853f), co = std::cos(angle), si = std::sin(angle);
+                const float cx = q.dx + w, cy = q.dy + h;
+                const float lx[4] = {-w, w, w, -w}, ly[4] = {-h, -h, h, h};
+                for (int k = 0; k < 4; ++k) {
+                    q.cx[k] = cx + co * lx[k] - si * ly[k];
+                    q.cy[k] = cy + si * lx[k] + co * ly[k];
+                }
+                q.argb = colour;
+                quads.push_back(q);
+            }
+            std::vector<uint32_t> wide = bg, narrow = bg;
+            for (bool linear : {false, true}) {
+                KitCompose::UseWideRows(true);
+                for (const auto& q : quads) KitCompose::Draw({wide.data(), 640, 480}, image, q, blend, linear);
+                KitCompose::UseWideRows(false);
+                for (const auto& q : quads) KitCompose::Draw({narrow.data(), 640, 480}, image, q, blend, linear);
+            }
+            int changed = 0, differ = 0;
+            for (size_t i = 0; i < wide.size(); ++i) {
+                changed += narrow[i] != bg[i];
+                differ += wide[i] != narrow[i];
+            }
+            EXPECT_GT(changed, 0) << int(blend) << std::hex << " " << colour;
+            EXPECT_EQ(differ, 0) << int(blend) << std::hex << " " << colour;
+        }
+    KitCompose::UseWideRows(true);
+}

@@ -52,6 +52,16 @@ std::vector<uint32_t> Background(Rng& rng) {
     return bg;
 }
 
+// The corners of a w by h quad centred on (cx, cy) and turned by angle, into q.
+void Turn(KitCompose::Quad& q, float cx, float cy, float w, float h, float angle) {
+    const float co = std::cos(angle), si = std::sin(angle);
+    const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int k = 0; k < 4; ++k) {
+        q.cx[k] = cx + co * lx[k] - si * ly[k];
+        q.cy[k] = cy + si * lx[k] + co * ly[k];
+    }
+}
+
 }  // namespace
 
 // Stretched and turned quads whose samples run off a sheet's right and bottom edges take the
@@ -87,13 +97,8 @@ TEST(Compositor, FastTurnedRowsAgreeWithClampedSamples) {
                     q.sw = -q.sw * 0.5f;  // mirrored
                     q.sx += 20;
                 }
-                const float co = std::cos(angle), si = std::sin(angle);
-                const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {-h / 2, -h / 2, h / 2, h / 2};
                 q.rotated = n % 6 != 5;
-                for (int k = 0; k < 4; ++k) {
-                    q.cx[k] = cx + co * lx[k] - si * ly[k];
-                    q.cy[k] = cy + si * lx[k] + co * ly[k];
-                }
+                Turn(q, cx, cy, w, h, angle);
                 q.dx = cx - w / 2;  // the unturned ones: stretched only
                 q.dy = cy - h / 2;
                 q.dw = w;
@@ -140,13 +145,8 @@ TEST(Compositor, AddedCopiesGiveTheSamePixels) {
                 q.sw = same ? 37.0f : rng.real(10, 60);
                 q.sh = same ? 29.75f : rng.real(10, 60);
                 if (n % 5 == 0) q.sw = -q.sw;
-                const float co = std::cos(angle), si = std::sin(angle);
-                const float lx[4] = {-w / 2, w / 2, w / 2, -w / 2}, ly[4] = {-h / 2, -h / 2, h / 2, h / 2};
                 q.rotated = n % 4 != 3;
-                for (int k = 0; k < 4; ++k) {
-                    q.cx[k] = cx + co * lx[k] - si * ly[k];
-                    q.cy[k] = cy + si * lx[k] + co * ly[k];
-                }
+                Turn(q, cx, cy, w, h, angle);
                 q.dx = cx - w / 2;
                 q.dy = cy - h / 2;
                 q.dw = w;
@@ -198,13 +198,7 @@ TEST(Compositor, WideRowsGiveTheSamePixels) {
                 q.dw = kind == 0 ? q.sw : w * 2;
                 q.dh = kind == 0 ? q.sh : h * 2;
                 q.rotated = kind >= 2;
-                const float angle = rng.real(0, 6.2831853f), co = std::cos(angle), si = std::sin(angle);
-                const float cx = q.dx + w, cy = q.dy + h;
-                const float lx[4] = {-w, w, w, -w}, ly[4] = {-h, -h, h, h};
-                for (int k = 0; k < 4; ++k) {
-                    q.cx[k] = cx + co * lx[k] - si * ly[k];
-                    q.cy[k] = cy + si * lx[k] + co * ly[k];
-                }
+                Turn(q, q.dx + w, q.dy + h, w * 2, h * 2, rng.real(0, 6.2831853f));
                 q.argb = colour;
                 quads.push_back(q);
             }

@@ -235,7 +235,15 @@ TEST(ProgramRun, SecondCopyRefusedAndLogCompleteAfterTerm) {
         if (!running) usleep(50000);
     }
     ASSERT_TRUE(running);
-    const std::string before = Slurp(log);
+    // It goes on logging for a moment after that line (loading its first screen): wait until the
+    // log has stood still for half a second.
+    std::string before = Slurp(log);
+    for (int still = 0, i = 0; still < 10 && i < 1200; ++i) {
+        usleep(50000);
+        std::string now = Slurp(log);
+        still = now == before ? still + 1 : 0;
+        before = std::move(now);
+    }
 
     pid_t second = start(errors.c_str());
     int status = 0;

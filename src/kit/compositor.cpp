@@ -483,6 +483,9 @@ inline int ClampIndex(int64_t fixed, int size) {
 // Whether n point samples from (u, v) on by (du, dv) all fall inside the image: they do when both
 // ends do, the steps being linear.
 bool PointsInside(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+    // The one-pass rows find a texel's index from 16-bit whole texels: larger images sample
+    // through the clamped path.
+    if (im.width > 32767 || im.height > 32767) return false;
     const int64_t ue = u + du * (n - 1), ve = v + dv * (n - 1);
     const int64_t w = static_cast<int64_t>(im.width) << 32, h = static_cast<int64_t>(im.height) << 32;
     return u >= 0 && u < w && ue >= 0 && ue < w && v >= 0 && v < h && ve >= 0 && ve < h;

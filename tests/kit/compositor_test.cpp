@@ -219,3 +219,34 @@ TEST(Compositor, WideRowsGiveTheSamePixels) {
         }
     KitCompose::UseWideRows(true);
 }
+
+// A sheet wider than the one-pass rows can index (they take whole texels as 16 bits) is sampled
+// where the quad says, not at an index that wrapped.
+TEST(Compositor, VeryWideSheetSampledWhereTheQuadSays) {
+    constexpr int kW = 40000, kH = 2;
+    std::vector<uint32_t> sheet(static_cast<size_t>(kW) * kH, 0xFF000000u);
+    for (int y = 0; y < kH; ++y)
+        for (int x = kW - 100; x < kW; ++x) sheet[static_cast<size_t>(y) * kW + x] = 0xFF00FF00u | (x & 0xFF);
+    const KitCompose::Image image{sheet.data(), kW, kH};
+    for (bool rotated : {false, true}) {
+        std::vector<uint32_t> px(640 * 480, 0xFF123456u);
+        KitCompose::Quad q;
+        q.sx = kW - 100;
+        q.sy = 0;
+        q.sw = 100;
+        q.sh = 2;
+        q.dx = 10;
+        q.dy = 10;
+        q.dw = 200;  // each texel two pixels wide
+        q.dh = 4;
+        q.rotated = rotated;
+        const float xs[4] = {10, 210, 210, 10}, ys[4] = {10, 10, 14, 14};
+        for (int k = 0; k < 4; ++k) {
+            q.cx[k] = xs[k];
+            q.cy[k] = ys[k];
+        }
+        KitCompose::Draw({px.data(), 640, 480}, image, q, KitCompose::Blend::Alpha, false);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(px[11 * 640 + 10 + i], 0xFF00FF00u | ((kW - 100 + i / 2) & 0xFF)) << i << " rotated " << rotated;
+    }
+}

@@ -22,15 +22,13 @@ namespace {
 
 constexpr int kWindEffect = 10;
 
-class Currents : public ::testing::Test {
+class Currents : public ObjectStage::StageTest {
 protected:
+    Currents() : StageTest(4000.0f, 4000.0f) {}
     void SetUp() override {
-        begin(4000.0f, 4000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         placePlayer(-500.0f, -500.0f);
     }
-    void TearDown() override { end(); }
 
     static void placePlayer(float x, float y) {
         K::setPosition(x, y);

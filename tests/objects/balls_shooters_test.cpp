@@ -23,15 +23,12 @@ namespace {
 
 constexpr int kBurst = 6;
 
-class Projectiles : public ::testing::Test {
+class Projectiles : public ObjectStage::StageTest {
 protected:
     void SetUp() override {
-        begin();
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         GameRand::Reset();
     }
-    void TearDown() override { end(); }
 };
 
 // The objects of the list from index `from` on.

@@ -28,15 +28,13 @@ using K = cKobbel;
 
 namespace {
 
-class Blocks : public ::testing::Test {
+class Blocks : public ObjectStage::StageTest {
 protected:
+    Blocks() : StageTest(2000.0f, 2000.0f) {}
     void SetUp() override {
-        begin(2000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         GameRand::Reset();
     }
-    void TearDown() override { end(); }
 
     static float hw() { return static_cast<float>(K::halfWidth); }
     static float hh() { return static_cast<float>(K::halfHeight); }

@@ -24,15 +24,13 @@ namespace {
 constexpr int kCarry = 58;
 constexpr int kWarp = 59;
 
-class CarryBlocks : public ::testing::Test {
+class CarryBlocks : public ObjectStage::StageTest {
 protected:
+    CarryBlocks() : StageTest(2000.0f, 2000.0f) {}
     void SetUp() override {
-        begin(2000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         addRow(Tile::Block, 0, 40, 12);  // floor top at 480
     }
-    void TearDown() override { end(); }
 
     static float hw() { return static_cast<float>(K::halfWidth); }
     static float hh() { return static_cast<float>(K::halfHeight); }

@@ -31,18 +31,17 @@ namespace {
 
 constexpr int kBurst = 6;
 
-class Dolls : public ::testing::Test {
+class Dolls : public ObjectStage::StageTest {
 protected:
+    Dolls() : StageTest(4000.0f, 2000.0f) {}
     void SetUp() override {
-        begin(4000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         playerFarAway();
     }
     void TearDown() override {
         retireCurrentBoss();
         freeRetiredBosses();
-        end();
+        StageTest::TearDown();
     }
     static void playerFarAway() { cKobbel::setPosition(3000.0f, 100.0f); }
     static int countKind(int32_t kind) {

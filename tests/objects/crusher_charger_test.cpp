@@ -18,14 +18,8 @@ using ObjectStage::add;
 
 namespace {
 
-class Traps : public ::testing::Test {
+class Traps : public ObjectStage::StageTest {
 protected:
-    void SetUp() override {
-        begin();
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
-    }
-    void TearDown() override { end(); }
     // Frames of the interaction step.
     static void run(cEnemyObjectBase* o, int frames) {
         for (int f = 0; f < frames; ++f) ObjectStage::interact(o);

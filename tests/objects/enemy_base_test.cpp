@@ -28,14 +28,8 @@ constexpr int kWalkerCode = 1;  // 32 by 40, falls under gravity
 constexpr int kHopperCode = 3;
 constexpr int kStunSpark = 24;
 
-class ObjectBase : public ::testing::Test {
+class ObjectBase : public ObjectStage::StageTest {
 protected:
-    void SetUp() override {
-        begin();
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
-    }
-    void TearDown() override { end(); }
 };
 
 // A solid event shaped as the item block: 40 by 40, standing height 20.

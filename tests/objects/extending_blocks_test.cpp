@@ -22,16 +22,14 @@ namespace {
 constexpr int kSpike = 56;
 constexpr int kBlock = 57;
 
-class Extending : public ::testing::Test {
+class Extending : public ObjectStage::StageTest {
 protected:
+    Extending() : StageTest(2000.0f, 2000.0f) {}
     void SetUp() override {
-        begin(2000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         K::setPosition(100.0f, 100.0f);
         K::toolLock = 0;
     }
-    void TearDown() override { end(); }
 
     static void frames(cEnemyObjectBase* o, int n) {
         for (int i = 0; i < n; ++i) ObjectStage::stepObject(o);

@@ -26,14 +26,9 @@ namespace {
 
 constexpr int kBurst = 6;
 
-class Flyers : public ::testing::Test {
+class Flyers : public ObjectStage::StageTest {
 protected:
-    void SetUp() override {
-        begin(4000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
-    }
-    void TearDown() override { end(); }
+    Flyers() : StageTest(4000.0f, 2000.0f) {}
 };
 
 }  // namespace

@@ -33,16 +33,14 @@ constexpr int kCrate = 30;
 // The leaves swing out 1000 a frame while the gate is open and back while it is closed.
 bool swinging(const cEnemyObjectBase* g) { return g->angle > 0; }
 
-class Gates : public ::testing::Test {
+class Gates : public ObjectStage::StageTest {
 protected:
+    Gates() : StageTest(2000.0f, 2000.0f) {}
     void SetUp() override {
-        begin(2000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         addRow(Tile::Block, 0, 40, 12);  // floor top at 480
         setButtons(0, 0);
     }
-    void TearDown() override { end(); }
 
     static float hw() { return static_cast<float>(K::halfWidth); }
     static float hh() { return static_cast<float>(K::halfHeight); }

@@ -21,14 +21,9 @@ namespace {
 
 constexpr uint16_t kJump = 0x020;
 
-class Lifts : public ::testing::Test {
+class Lifts : public ObjectStage::StageTest {
 protected:
-    void SetUp() override {
-        begin(2000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
-    }
-    void TearDown() override { end(); }
+    Lifts() : StageTest(2000.0f, 2000.0f) {}
 
     // The player standing on the lift's top, above its centre.
     static void standOnLift(const cEnemyObjectBase* lift, float dx = 0.0f) {

@@ -4,11 +4,20 @@
 #include <map>
 
 #include "objects/enemy_base.h"
+#include "stage/camera.h"
 #include "stage/factories.h"
 #include "stage/object_manager.h"
 #include "stage/player_bullet.h"
 
 namespace ObjectStage {
+
+void StageTest::SetUp() {
+    PlayerStage::begin(mapWidth_, mapHeight_);
+    cCameraState::x = 0.0f;
+    cCameraState::y = 0.0f;
+}
+
+void StageTest::TearDown() { PlayerStage::end(); }
 
 namespace {
 

@@ -2,13 +2,30 @@
 // Small stages for the stage objects' tests: objects made through the factory, stun shots in the
 // shot pool, one object's update and interaction steps as the passes call them, and a maker
 // that records what a thrower asked the factory for.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
+
+#include "support/player_test_stage.h"
 
 class cEnemyObjectBase;
 class cPlayerBullet;
 
 namespace ObjectStage {
+
+// The fixture of the objects' tests: a player stage of the given size with the view at its
+// top-left corner, begun before each test and ended after it.
+class StageTest : public ::testing::Test {
+protected:
+    explicit StageTest(float mapWidth = PlayerStage::kMapWidth, float mapHeight = PlayerStage::kMapHeight)
+        : mapWidth_(mapWidth), mapHeight_(mapHeight) {}
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    float mapWidth_, mapHeight_;
+};
 
 // createEnemy with the map values; the object it appended, nullptr when it made none.
 cEnemyObjectBase* add(int32_t code, float x, float y, int32_t state = 0, float vx = 0.0f, int32_t param = 0);

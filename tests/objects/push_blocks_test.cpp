@@ -15,14 +15,9 @@ using K = cKobbel;
 
 namespace {
 
-class Crates : public ::testing::Test {
+class Crates : public ObjectStage::StageTest {
 protected:
-    void SetUp() override {
-        begin(2000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
-    }
-    void TearDown() override { end(); }
+    Crates() : StageTest(2000.0f, 2000.0f) {}
     static float hw() { return static_cast<float>(K::halfWidth); }
     static void playerAway() { K::setPosition(1500.0f, 200.0f); }
 };

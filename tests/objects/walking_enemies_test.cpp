@@ -24,15 +24,12 @@ using ObjectStage::callsFor;
 
 namespace {
 
-class Walkers : public ::testing::Test {
+class Walkers : public ObjectStage::StageTest {
 protected:
     void SetUp() override {
-        begin();
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         GameRand::Reset();
     }
-    void TearDown() override { end(); }
 };
 
 }  // namespace

@@ -24,15 +24,13 @@ namespace {
 constexpr int kLeft = 75;   // counterclockwise
 constexpr int kRight = 76;  // clockwise
 
-class Crawlers : public ::testing::Test {
+class Crawlers : public ObjectStage::StageTest {
 protected:
+    Crawlers() : StageTest(4000.0f, 2000.0f) {}
     void SetUp() override {
-        begin(4000.0f, 2000.0f);
-        cCameraState::x = 0.0f;
-        cCameraState::y = 0.0f;
+        StageTest::SetUp();
         cKobbel::setPosition(3000.0f, 1500.0f);
     }
-    void TearDown() override { end(); }
 
     // A crawler of speed 1 whose centre is at (x, y): the factory moves codes 75 and 76 five
     // pixels right and down.

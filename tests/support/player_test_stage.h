@@ -10,8 +10,11 @@ namespace PlayerStage {
 // What a test tile is made of.
 enum class Tile { Block, Platform, Ice, Spring, Spikes, Ladder };
 
+// The size of a test map unless a test asks for another.
+constexpr float kMapWidth = 1280.0f, kMapHeight = 960.0f;
+
 // A fresh map object of w by h pixels as currentMap; the effect pool filled; the player at rest.
-void begin(float mapWidth = 1280.0f, float mapHeight = 960.0f);
+void begin(float mapWidth = kMapWidth, float mapHeight = kMapHeight);
 // Deletes the tiles, the map and the effect pool.
 void end();
 

@@ -458,14 +458,8 @@ TEST_F(Dolls, OwnPictures) {
         o->draw();
         const auto& quads = KitTest::QueuedQuads();
         ASSERT_EQ(quads.size(), 1u);
-        EXPECT_EQ(quads[0].src.x, c.srcX);
-        EXPECT_EQ(quads[0].src.y, c.srcY);
-        EXPECT_EQ(quads[0].src.w, c.srcW);
-        EXPECT_EQ(quads[0].src.h, c.srcH);
-        EXPECT_EQ(quads[0].dst.x, c.dstX);
-        EXPECT_EQ(quads[0].dst.y, c.dstY);
-        EXPECT_EQ(quads[0].dst.w, c.dstW);
-        EXPECT_EQ(quads[0].dst.h, c.dstH);
+        EXPECT_EQ(quads[0].src, (RectF{c.srcX, c.srcY, c.srcW, c.srcH}));
+        EXPECT_EQ(quads[0].dst, (RectF{c.dstX, c.dstY, c.dstW, c.dstH}));
         EXPECT_FALSE(quads[0].rotated);
         EXPECT_EQ(quads[0].argb, 0xFFFFFFFFu);
         EXPECT_EQ(quads[0].z, 32767.0f);

@@ -316,14 +316,8 @@ TEST_F(Crawlers, PicturesSpinByTheSpeedAndBlinkWhileStunned) {
         EXPECT_EQ(o->angle, c.wantAngle);
         EXPECT_EQ(quads[0].angle, static_cast<int32_t>(static_cast<uint32_t>(c.wantAngle) & 0xFFFFu));
         EXPECT_TRUE(quads[0].rotated);
-        EXPECT_EQ(quads[0].src.x, c.srcX);
-        EXPECT_EQ(quads[0].src.y, 80.0f);
-        EXPECT_EQ(quads[0].src.w, 40.0f);
-        EXPECT_EQ(quads[0].src.h, 40.0f);
-        EXPECT_EQ(quads[0].dst.x, 280.0f);
-        EXPECT_EQ(quads[0].dst.y, 230.0f);
-        EXPECT_EQ(quads[0].dst.w, 40.0f);
-        EXPECT_EQ(quads[0].dst.h, 40.0f);
+        EXPECT_EQ(quads[0].src, (RectF{c.srcX, 80.0f, 40.0f, 40.0f}));
+        EXPECT_EQ(quads[0].dst, (RectF{280.0f, 230.0f, 40.0f, 40.0f}));
         EXPECT_EQ(quads[0].offX, 0.0f);
         EXPECT_EQ(quads[0].offY, 0.0f);
         EXPECT_EQ(quads[0].argb, c.colour);

@@ -1,7 +1,10 @@
 #pragma once
 // The headless device for the stage's drawing tests: a batch in each chosen sprite slot and
 // every quad recorded.
+#include <ostream>
 #include <vector>
+
+#include "kit/graphics.h"
 
 class StageTestDevice {
 public:
@@ -15,3 +18,12 @@ public:
 private:
     bool started_ = false;
 };
+
+// Rectangles are equal when every field is, exactly, and print as (x, y, w, h): a test checks a
+// recorded quad's source or destination in one line.
+inline bool operator==(const RectF& a, const RectF& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+inline void PrintTo(const RectF& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+}

@@ -23,11 +23,7 @@ namespace {
 class GatesBeltsRun : public GameRun {
 protected:
     void enter(int world, int map, float x, float y) {
-        cStageState::world = world;
-        cStageState::map = map;
-        cStageState::startX = x;
-        cStageState::startY = y;
-        cGameScene::restartMap();
+        restartAt(world, map, x, y);
         frames(5);
     }
     static cEnemyObjectBase* find(int kind, int state) {

@@ -27,10 +27,7 @@ class WorldSelectRun : public GameRun {};
 TEST_F(WorldSelectRun, DollBossBeatenThenTheWorldSelectThenWorldTwo) {
     startGame();
     ASSERT_EQ(cStageState::world, 1);
-    cStageState::map = 6;  // her room
-    cStageState::startX = 120.0f;
-    cStageState::startY = 400.0f;
-    cGameScene::restartMap();
+    restartAt(1, 6, 120.0f, 400.0f);  // her room
     frames(40);
     ASSERT_EQ(cGameScene::bossActive, 1);
     auto* boss = dynamic_cast<Boss01*>(currentBoss);

@@ -63,10 +63,7 @@ TEST_F(DollBossRun, TalkCutInFightDefeatAndLeaving) {
 
     startGame(0);
     ASSERT_EQ(cStageState::world, 1);
-    cStageState::map = 6;
-    cStageState::startX = 120.0f;
-    cStageState::startY = 400.0f;
-    cGameScene::restartMap();
+    restartAt(1, 6, 120.0f, 400.0f);
     frames(40);
     ASSERT_EQ(cGameScene::bossActive, 1);
     auto* boss = dynamic_cast<Boss01*>(currentBoss);

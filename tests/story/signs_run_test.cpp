@@ -28,10 +28,7 @@ TEST_F(SignsRun, EverySignOfWorldOneOpensForThePlayerStandingBesideIt) {
     int signs = 0, portraits = 0;
     for (const Room& room : rooms) {
         SCOPED_TRACE(testing::Message() << "map 1_" << room.map);
-        cStageState::map = room.map;
-        cStageState::startX = 120.0f;
-        cStageState::startY = room.floorTop - 40.0f;
-        cGameScene::restartMap();
+        restartAt(1, room.map, 120.0f, room.floorTop - 40.0f);
         frames(5);
         std::vector<cEventObjectBase*> posts;
         for (cEventObjectBase* e : cObjectManager::events)

@@ -22,6 +22,7 @@
 #include "screens/title_screen.h"
 #include "stage/effect_base.h"
 #include "stage/effects.h"
+#include "stage/game_scene.h"
 #include "stage/camera.h"
 #include "stage/map_base.h"
 #include "stage/object_manager.h"
@@ -132,6 +133,14 @@ void GameRun::startGame(int slot) {
     };
     for (int i = 0; i < 100 && flashing(); ++i) frame(0);
     frame(0);
+}
+
+void GameRun::restartAt(int world, int map, float x, float y) {
+    cStageState::world = world;
+    cStageState::map = map;
+    cStageState::startX = x;
+    cStageState::startY = y;
+    cGameScene::restartMap();
 }
 
 void GameRun::putPlayer(float x, float floorTop) {

@@ -31,6 +31,9 @@ protected:
     // A button pressed for one frame and let go in the next.
     void tap(uint16_t button);
 
+    // Play restarted on map world_map, the player starting at (x, y).
+    static void restartAt(int world, int map, float x, float y);
+
     // The player stopped and standing at x on a floor whose top is floorTop, the view around it.
     static void putPlayer(float x, float floorTop);
 

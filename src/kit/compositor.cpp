@@ -347,22 +347,39 @@ KIT_AVX2 inline void Blend8(uint32_t* d, __m256i sv, const Lanes8& k) {
     }
 }
 
+// The first `count` (under eight) of eight lanes.
+KIT_AVX2 inline __m256i FirstLanes(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The last pixels of a row, under eight, blended in a copy of them with the rest of the lanes
+// unused: each lane is blended on its own, so it gives what the full rows give.
+template <Blend B, Mod M>
+KIT_AVX2 inline void BlendLast(uint32_t* d, __m256i sv, int count, const Lanes8& k) {
+    alignas(32) uint32_t tmp[8] = {};
+    std::memcpy(tmp, d, static_cast<size_t>(count) * 4);
+    Blend8<B, M>(tmp, sv, k);
+    std::memcpy(d, tmp, static_cast<size_t>(count) * 4);
+}
+
 template <Blend B, Mod M>
 KIT_AVX2 void BlendRow8(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
+    if (n <= 0) return;
+    const Lanes8 k = MakeLanes8(colour);
     int i = 0;
-    if (n >= 8) {
-        const Lanes8 k = MakeLanes8(colour);
-        for (; i + 8 <= n; i += 8) Blend8<B, M>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), k);
-        _mm256_zeroupper();  // the code after this uses SSE, slowed by dirty upper halves
+    for (; i + 8 <= n; i += 8) Blend8<B, M>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), k);
+    if (i < n) {
+        const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), FirstLanes(n - i));
+        BlendLast<B, M>(d + i, sv, n - i, k);
     }
-    BlendRow<B, M>(d + i, s + i, n - i, colour);
+    _mm256_zeroupper();  // the code after this uses SSE, slowed by dirty upper halves
 }
 
 template <Blend B, Mod M>
 KIT_AVX2 void PointRow8(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                         uint32_t colour) {
     int i = 0;
-    if (n >= 8) {
+    if (n > 0) {
         const Lanes8 k = MakeLanes8(colour);
         alignas(32) int32_t lanes[4][8];
         StartLanes(u, v, du, dv, 8, lanes[0], lanes[1], lanes[2], lanes[3]);
@@ -386,11 +403,14 @@ KIT_AVX2 void PointRow8(uint32_t* d, const Image& im, int64_t u, int64_t v, int6
             uf = uf2;
             vf = vf2;
         }
-        u += du * i;
-        v += dv * i;
+        if (i < n) {
+            // The lanes past the row's end are not read: their texels may lie outside the image.
+            const __m256i at = _mm256_madd_epi16(_mm256_or_si256(uw, _mm256_slli_epi32(vw, 16)), toIndex);
+            const __m256i sv = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), px, at, FirstLanes(n - i), 4);
+            BlendLast<B, M>(d + i, sv, n - i, k);
+        }
         _mm256_zeroupper();
     }
-    PointRow<B, M>(d + i, im, u, v, du, dv, n - i, colour);
 }
 #endif
 
@@ -447,32 +467,45 @@ inline void Prefetch(const uint32_t* p, int n) {
 #endif
 }
 
+// Floor and ceiling of a value well inside the int64_t range, exact, without a library call: the
+// x86-64 baseline has no rounding instruction, and a turned quad takes several of these a row.
+inline int64_t FloorOf(double v) {
+    const int64_t t = static_cast<int64_t>(v);  // toward zero
+    return t - (static_cast<double>(t) > v);
+}
+
+inline int64_t CeilOf(double v) {
+    const int64_t t = static_cast<int64_t>(v);
+    return t + (static_cast<double>(t) < v);
+}
+
 // First pixel index whose centre is at or past v, clamped to [lo, hi]; NaN gives lo.
-int FirstCentreAtOrAfter(double v, int lo, int hi) {
+inline int FirstCentreAtOrAfter(double v, int lo, int hi) {
     const double c = v - 0.5;
     if (!(c > lo)) return lo;
     if (!(c < hi)) return hi;
-    return static_cast<int>(std::ceil(c));
+    return static_cast<int>(CeilOf(c));
 }
 
 // Last pixel index whose centre is at or before v, plus one, clamped to [lo, hi].
-int PastLastCentreAtOrBefore(double v, int lo, int hi) {
+inline int PastLastCentreAtOrBefore(double v, int lo, int hi) {
     const double c = v - 0.5;
     if (!(c >= lo)) return lo;
     if (!(c < hi)) return hi;
-    return static_cast<int>(std::floor(c)) + 1;
+    return static_cast<int>(FloorOf(c)) + 1;
 }
 
-int64_t Fixed(double v) {
+// Coordinates and steps in 32.32 fixed point; clamped first, so under 2^57 whole.
+inline int64_t Fixed(double v) {
     if (!(v > -kMaxCoord)) v = -kMaxCoord;  // NaN too
     if (v > kMaxCoord) v = kMaxCoord;
-    return static_cast<int64_t>(std::floor(v * kOneD));
+    return FloorOf(v * kOneD);
 }
 
-int64_t FixedStep(double v) {
+inline int64_t FixedStep(double v) {
     if (!(v > -kMaxStep)) v = -kMaxStep;
     if (v > kMaxStep) v = kMaxStep;
-    return static_cast<int64_t>(std::floor(v * kOneD));
+    return FloorOf(v * kOneD);
 }
 
 inline int ClampIndex(int64_t fixed, int size) {
@@ -717,50 +750,84 @@ void TexelSpan(float s, float len, int size, int* lo, int* hi) {
 // several times, multiplying it by the colour and weighing it by its alpha every time. It reads
 // instead a copy of the texels it can sample, each already made into what it adds. A copy is kept
 // for the next quads of the same sheet, texels and colour: a frame's glows are many of one.
-struct AddedCopy {
-    uint64_t serial = 0, used = 0;
+
+// What a copy is of: texels of one sheet under one colour.
+struct CopyKey {
+    uint64_t serial = 0;
     int x0 = 0, y0 = 0, w = 0, h = 0;
     uint32_t colour = 0;
+    bool operator==(const CopyKey&) const = default;
+};
+struct AddedCopy {
+    CopyKey key;
+    uint64_t used = 0;
     std::vector<uint32_t> px;
 };
-constexpr int kCopies = 4;
+// Quads that read texels without a copy, and the pixels they covered: many small glows of one
+// sheet and colour are worth a copy together when none is alone.
+struct Sighting {
+    CopyKey key;
+    uint64_t used = 0;
+    double pixels = 0;
+};
+constexpr int kCopies = 8, kSightings = 8;
 constexpr int64_t kMostCopied = 512 * 512;  // texels
 AddedCopy copies[kCopies];
+Sighting sightings[kSightings];
 uint64_t copyClock = 0;
 bool copiesOn = true;
 
-const AddedCopy* AddedCopyFor(const Picture& p, const Image& im, const Quad& q) {
-    int x0, x1, y0, y1;
-    TexelSpan(q.sx, q.sw, im.width, &x0, &x1);
-    TexelSpan(q.sy, q.sh, im.height, &y0, &y1);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMostCopied) return nullptr;
-    ++copyClock;
-    AddedCopy* oldest = &copies[0];
-    for (AddedCopy& c : copies) {
-        if (im.serial != 0 && c.serial == im.serial && c.colour == q.argb && c.x0 == x0 && c.y0 == y0 && c.w == w &&
-            c.h == h) {
-            c.used = copyClock;
-            return &c;
+// The entry of the table for the key, or else its least recently used one.
+template <typename T, int N>
+T* EntryFor(T (&table)[N], const CopyKey& key, bool* found) {
+    T* oldest = &table[0];
+    for (T& e : table) {
+        if (e.key == key) {
+            *found = true;
+            return &e;
         }
-        if (c.used < oldest->used) oldest = &c;
+        if (e.used < oldest->used) oldest = &e;
     }
-    // Worth making when the quad reads its texels twice on average.
-    if (static_cast<double>(w) * h * 2 > PixelsUnder(p, q)) return nullptr;
-    AddedCopy& c = *oldest;
-    c.serial = im.serial;
-    c.used = copyClock;
-    c.colour = q.argb;
-    c.x0 = x0;
-    c.y0 = y0;
-    c.w = w;
-    c.h = h;
-    c.px.assign(static_cast<size_t>(w) * h, 0);
+    *found = false;
+    return oldest;
+}
+
+const AddedCopy* AddedCopyFor(const Picture& p, const Image& im, const Quad& q) {
+    if (im.serial == 0) return nullptr;  // pixels that may change are never copied
+    CopyKey key{im.serial, 0, 0, 0, 0, q.argb};
+    int x1, y1;
+    TexelSpan(q.sx, q.sw, im.width, &key.x0, &x1);
+    TexelSpan(q.sy, q.sh, im.height, &key.y0, &y1);
+    key.w = x1 - key.x0;
+    key.h = y1 - key.y0;
+    if (key.w <= 0 || key.h <= 0 || static_cast<int64_t>(key.w) * key.h > kMostCopied) return nullptr;
+    ++copyClock;
+    bool found;
+    AddedCopy* c = EntryFor(copies, key, &found);
+    if (found) {
+        c->used = copyClock;
+        return c;
+    }
+    // Worth making once the quads of the key read its texels twice on average.
+    const double texels = static_cast<double>(key.w) * key.h;
+    const double pixels = PixelsUnder(p, q);
+    if (pixels < texels * 2) {
+        Sighting* seen = EntryFor(sightings, key, &found);
+        if (!found) *seen = Sighting{key, 0, 0};
+        seen->used = copyClock;
+        seen->pixels += pixels;
+        if (seen->pixels < texels * 2) return nullptr;
+        *seen = Sighting{};
+    }
+    c->key = key;
+    c->used = copyClock;
+    c->px.assign(static_cast<size_t>(key.w) * key.h, 0);
     // Each texel added to nothing is what it adds.
     const Rows add = RowFor(Blend::Add, q.argb);
-    for (int y = 0; y < h; ++y)
-        add.row(c.px.data() + static_cast<size_t>(y) * w, im.px + static_cast<size_t>(y0 + y) * im.width + x0, w, q.argb);
-    return &c;
+    for (int y = 0; y < key.h; ++y)
+        add.row(c->px.data() + static_cast<size_t>(y) * key.w,
+                im.px + static_cast<size_t>(key.y0 + y) * im.width + key.x0, key.w, q.argb);
+    return c;
 }
 
 }  // namespace
@@ -770,6 +837,7 @@ void UseWideRows(bool on) { wideRowsOn = on; }
 void UseAddedCopies(bool on) {
     copiesOn = on;
     for (AddedCopy& c : copies) c = AddedCopy{};
+    for (Sighting& e : sightings) e = Sighting{};
 }
 
 void Fill(const Picture& picture, uint32_t argb) {
@@ -784,8 +852,8 @@ void Draw(const Picture& picture, const Image& image, const Quad& quad, Blend bl
     if (blend == Blend::Add && !linear && im.px && copiesOn &&
         (quad.rotated || quad.dw != quad.sw || quad.dh != quad.sh)) {
         if (const AddedCopy* c = AddedCopyFor(picture, im, quad)) {
-            const Image copy{c->px.data(), c->w, c->h};
-            const Origin at{static_cast<int64_t>(c->x0) << 32, static_cast<int64_t>(c->y0) << 32};
+            const Image copy{c->px.data(), c->key.w, c->key.h};
+            const Origin at{static_cast<int64_t>(c->key.x0) << 32, static_cast<int64_t>(c->key.y0) << 32};
             const Rows rows = RowsOf<Blend::Add, Mod::Added>();
             if (quad.rotated)
                 DrawRotated(picture, copy, quad, rows, false, at);

@@ -122,7 +122,8 @@ TEST(Compositor, FastTurnedRowsAgreeWithClampedSamples) {
 // Additive quads drawn larger than their texels, or turned, read a copy of the texels made for
 // their colour. With the copies and without, the pictures agree to the pixel: over sheets whose
 // samples run off the edges and ones whose do not, mirrored, for every kind of colour, and when
-// a kept copy is read again by later quads of the same sheet and colour.
+// a kept copy is read again by later quads of the same sheet and colour, and when many quads drawn
+// smaller than their texels read one copy together.
 TEST(Compositor, AddedCopiesGiveTheSamePixels) {
     Rng rng{77};
     constexpr int kW = 200, kH = 150;
@@ -147,6 +148,23 @@ TEST(Compositor, AddedCopiesGiveTheSamePixels) {
                 if (n % 5 == 0) q.sw = -q.sw;
                 q.rotated = n % 4 != 3;
                 Turn(q, cx, cy, w, h, angle);
+                q.dx = cx - w / 2;
+                q.dy = cy - h / 2;
+                q.dw = w;
+                q.dh = h;
+                q.argb = colour;
+                quads.push_back(q);
+            }
+            // Shrunk glows of one texel set: none worth a copy alone, thirty together.
+            for (int n = 0; n < 30; ++n) {
+                KitCompose::Quad q;
+                q.sx = 40.5f;
+                q.sy = 20.25f;
+                q.sw = 120;
+                q.sh = 100;
+                const float w = 48, h = 40, cx = rng.real(0, 640), cy = rng.real(0, 480);
+                q.rotated = n % 3 != 0;
+                Turn(q, cx, cy, w, h, rng.real(0, 6.2831853f));
                 q.dx = cx - w / 2;
                 q.dy = cy - h / 2;
                 q.dw = w;

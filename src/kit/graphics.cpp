@@ -38,6 +38,8 @@ struct TextureImpl final : CTexture {
     int refs = 1;
     KitImage image;
     const uint64_t serial = ++textureSerials;  // the compositor may keep work done from these pixels
+    // Whether every texel has alpha 255: found when first asked.
+    enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque } opacity = Opacity::Unknown;
     ~TextureImpl() override = default;
 };
 
@@ -179,9 +181,50 @@ void ComposeOne(const KitCompose::Picture& into, const PendingQuad& p) {
     KitCompose::Draw(into, image, c, p.blend, p.filter);
 }
 
+bool Opaque(TextureImpl* t) {
+    if (t->opacity == TextureImpl::Opacity::Unknown) {
+        const auto& px = t->image.argb;
+        const bool opaque = !px.empty() && std::all_of(px.begin(), px.end(), [](uint32_t c) { return c >= 0xFF000000u; });
+        t->opacity = opaque ? TextureImpl::Opacity::Opaque : TextureImpl::Opacity::NotOpaque;
+    }
+    return t->opacity == TextureImpl::Opacity::Opaque;
+}
+
+// Whether the quad sets every pixel of the picture whatever was there: it covers every pixel's
+// centre, and blends opaque samples or does not blend. Opaque texels stay opaque under an opaque
+// colour and under linear sampling, and alpha blending puts an opaque sample down as it is.
+bool Hides(const PendingQuad& p) {
+    const QuadData& q = p.quad;
+    if (q.rotated || p.blend == KitCompose::Blend::Add || !Visible(q)) return false;
+    if (!(q.dst.x <= 0.5f && q.dst.y <= 0.5f && q.dst.x + q.dst.w > screenW - 0.5f && q.dst.y + q.dst.h > screenH - 0.5f))
+        return false;
+    if (p.blend == KitCompose::Blend::Replace) return true;
+    return (q.argb >> 24) == 0xFF && (!p.texture || Opaque(p.texture));
+}
+
+// A colour clear is written when the picture is next needed, unless the first quad composed
+// after it hides it (a map's background, a full-screen picture): then it is never seen.
+bool clearPending = false;
+uint32_t clearColour = 0;
+
+void SettleClear(const PendingQuad* first) {
+    if (!clearPending) return;
+    clearPending = false;
+    if (first && Hides(*first)) return;
+    KitCompose::Fill(PictureOf(picture), clearColour);
+}
+
+// The first quad of [begin, end) that is composed.
+const PendingQuad* FirstVisible(const PendingQuad* begin, const PendingQuad* end) {
+    for (const PendingQuad* p = begin; p < end; ++p)
+        if (Visible(p->quad)) return p;
+    return nullptr;
+}
+
 // Composes quads [begin, end) in order into the picture given.
 void ComposeRun(const PendingQuad* begin, const PendingQuad* end, std::vector<uint32_t>& into, bool count) {
     if (into.size() < static_cast<size_t>(screenW) * screenH) return;
+    if (&into == &picture) SettleClear(FirstVisible(begin, end));
     const KitCompose::Picture pic = PictureOf(into);
     for (const PendingQuad* p = begin; p < end; ++p) {
         if (!Visible(p->quad)) continue;
@@ -298,6 +341,7 @@ void DestroyDevice() {
     renderTargetsReset = renderDeviceReset = false;
     picture.clear();
     picture.shrink_to_fit();
+    clearPending = false;
     sceneDepth = 0;
 }
 
@@ -407,6 +451,7 @@ bool Luna3D::CreateDevice(bool windowed) {
         return false;
     }
     picture.assign(static_cast<size_t>(screenW) * screenH, 0xFF000000u);
+    clearPending = false;
     if (!resetWatch) SDL_AddEventWatch(ResetWatch, nullptr);
     resetWatch = true;
     return true;
@@ -423,7 +468,8 @@ void Luna3D::Clear(uint32_t flags, uint32_t argb, float, uint32_t) {
     if (flags & 1) {
         DiscardPending();
         if (picture.empty()) return;
-        KitCompose::Fill(PictureOf(picture), argb);
+        clearPending = true;
+        clearColour = argb;
         if (capture.armed) {
             ReleaseCapture();
             capture.armed = false;
@@ -454,6 +500,7 @@ void Luna3D::EndScene() {
 void Luna3D::Present() {
     if (!renderer) return;
     FlushPending();
+    SettleClear(nullptr);
     capture.active = false;
     if ((renderTargetsReset || renderDeviceReset) && !RecoverFromReset()) return;
     if (!stream) return;
@@ -808,6 +855,7 @@ void KitTest::Shutdown() {
 
 bool KitTest::ReadBackFrame(std::vector<uint32_t>& argb, int& width, int& height) {
     if (picture.empty()) return false;
+    SettleClear(nullptr);
     width = screenW;
     height = screenH;
     argb = picture;
@@ -881,7 +929,9 @@ int KitTest::CapturedQuads() { return static_cast<int>(capture.quads.size()); }
 
 void KitTest::ComposeCaptured() {
     capturedOurs.resize(static_cast<size_t>(screenW) * screenH);
-    KitCompose::Fill(PictureOf(capturedOurs), capture.clear);
+    // As the frame was composed: the clear only where the first quad does not hide it.
+    const PendingQuad* first = FirstVisible(capture.quads.data(), capture.quads.data() + capture.quads.size());
+    if (!first || !Hides(*first)) KitCompose::Fill(PictureOf(capturedOurs), capture.clear);
     ComposeRun(capture.quads.data(), capture.quads.data() + capture.quads.size(), capturedOurs, false);
 }
 

@@ -38,8 +38,11 @@ struct TextureImpl final : CTexture {
     int refs = 1;
     KitImage image;
     const uint64_t serial = ++textureSerials;  // the compositor may keep work done from these pixels
-    // Whether every texel has alpha 255: found when first asked.
+    // Whether every texel has alpha 255, found when first asked; and else, for the texels last
+    // asked about (x0, y0, x1, y1), whether those have.
     enum class Opacity : uint8_t { Unknown, Opaque, NotOpaque } opacity = Opacity::Unknown;
+    int askedRect[4] = {0, 0, 0, 0};
+    bool askedOpaque = false;
     ~TextureImpl() override = default;
 };
 
@@ -181,13 +184,36 @@ void ComposeOne(const KitCompose::Picture& into, const PendingQuad& p) {
     KitCompose::Draw(into, image, c, p.blend, p.filter);
 }
 
-bool Opaque(TextureImpl* t) {
-    if (t->opacity == TextureImpl::Opacity::Unknown) {
-        const auto& px = t->image.argb;
-        const bool opaque = !px.empty() && std::all_of(px.begin(), px.end(), [](uint32_t c) { return c >= 0xFF000000u; });
-        t->opacity = opaque ? TextureImpl::Opacity::Opaque : TextureImpl::Opacity::NotOpaque;
+bool OpaqueTexel(uint32_t c) { return c >= 0xFF000000u; }
+
+// Whether every texel a quad of this source rectangle can sample is opaque: the rectangle's
+// texels with a margin of one for linear sampling, within the sheet (samples are clamped to it).
+bool OpaqueUnder(TextureImpl* t, const RectF& src, bool linear) {
+    const KitImage& im = t->image;
+    if (im.argb.empty() || im.width <= 0 || im.height <= 0) return false;
+    if (t->opacity == TextureImpl::Opacity::Unknown)
+        t->opacity = std::all_of(im.argb.begin(), im.argb.end(), OpaqueTexel) ? TextureImpl::Opacity::Opaque
+                                                                            : TextureImpl::Opacity::NotOpaque;
+    if (t->opacity == TextureImpl::Opacity::Opaque) return true;
+    const double margin = linear ? 1 : 0;
+    const double x0 = std::min<double>(src.x, static_cast<double>(src.x) + src.w) - margin;
+    const double x1 = std::max<double>(src.x, static_cast<double>(src.x) + src.w) + margin;
+    const double y0 = std::min<double>(src.y, static_cast<double>(src.y) + src.h) - margin;
+    const double y1 = std::max<double>(src.y, static_cast<double>(src.y) + src.h) + margin;
+    if (!(x0 > -1e9 && x1 < 1e9 && y0 > -1e9 && y1 < 1e9)) return false;  // NaN too
+    const int rect[4] = {static_cast<int>(std::clamp(std::floor(x0), 0.0, im.width - 1.0)),
+                         static_cast<int>(std::clamp(std::floor(y0), 0.0, im.height - 1.0)),
+                         static_cast<int>(std::clamp(std::ceil(x1), 1.0, static_cast<double>(im.width))),
+                         static_cast<int>(std::clamp(std::ceil(y1), 1.0, static_cast<double>(im.height)))};
+    if (std::equal(rect, rect + 4, t->askedRect)) return t->askedOpaque;
+    bool opaque = rect[0] < rect[2] && rect[1] < rect[3];
+    for (int y = rect[1]; opaque && y < rect[3]; ++y) {
+        const uint32_t* row = im.argb.data() + static_cast<size_t>(y) * im.width;
+        opaque = std::all_of(row + rect[0], row + rect[2], OpaqueTexel);
     }
-    return t->opacity == TextureImpl::Opacity::Opaque;
+    std::copy(rect, rect + 4, t->askedRect);
+    t->askedOpaque = opaque;
+    return opaque;
 }
 
 // Whether the quad sets every pixel of the picture whatever was there: it covers every pixel's
@@ -199,7 +225,7 @@ bool Hides(const PendingQuad& p) {
     if (!(q.dst.x <= 0.5f && q.dst.y <= 0.5f && q.dst.x + q.dst.w > screenW - 0.5f && q.dst.y + q.dst.h > screenH - 0.5f))
         return false;
     if (p.blend == KitCompose::Blend::Replace) return true;
-    return (q.argb >> 24) == 0xFF && (!p.texture || Opaque(p.texture));
+    return (q.argb >> 24) == 0xFF && (!p.texture || OpaqueUnder(p.texture, q.src, p.filter));
 }
 
 // A colour clear is written when the picture is next needed, unless the first quad composed

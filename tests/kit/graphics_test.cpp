@@ -620,37 +620,44 @@ TEST_F(Graphics, FramePngCanBeSaved) {
 // its own; wherever it does not, the clear colour shows through or under it.
 TEST_F(Graphics, ClearShowsUnlessTheFirstQuadHidesIt) {
     constexpr uint32_t kClear = 0xFF204060;
-    CTexture* opaque = Texture({kRed, kGreen}, 2, 1);
-    CTexture* holed = Texture({0x00000000, kGreen}, 2, 1);
+    CTexture* opaque = Texture({kRed, kBlue, kGreen}, 3, 1);
+    CTexture* holed = Texture({0x00000000, kBlue, kGreen}, 3, 1);
+    // Clear in the middle: the texels a quad reads of it decide, not the whole sheet.
+    CTexture* partly = Texture({kRed, 0x00000000, kGreen, 0x00000000}, 4, 1);
     struct Case {
         const char* what;
         CTexture* texture;
+        RectF src;
         float x;
         int blend;
         uint32_t argb;
         bool linear;
-        uint32_t left, right;  // pixels (0, 240) and (639, 240)
+        uint32_t left, middle, right;  // pixels (0, 240), (320, 240) and (639, 240)
     };
+    const RectF all{0, 0, 3, 1};
     const Case cases[] = {
-        {"opaque sheet over all", opaque, 0, 1, 0xFFFFFFFF, false, kRed, kGreen},
-        {"opaque sheet, linear", opaque, 0, 1, 0xFFFFFFFF, true, kRed, 0xFF01FE00},  // a trace of red
-        {"untextured, opaque colour", nullptr, 0, 1, 0xFF808080, false, 0xFF808080, 0xFF808080},
-        {"clear texel", holed, 0, 1, 0xFFFFFFFF, false, kClear, kGreen},
-        {"colour not opaque", opaque, 0, 1, 0x80FFFFFF, false, 0xFF902030, 0xFF10A030},
-        {"first column left out", opaque, 1, 1, 0xFFFFFFFF, false, kClear, kGreen},
-        {"added", opaque, 0, 2, 0xFFFFFFFF, false, 0xFFFF4060, 0xFF20FF60},
+        {"opaque sheet over all", opaque, all, 0, 1, 0xFFFFFFFF, false, kRed, kBlue, kGreen},
+        {"opaque sheet, linear", opaque, all, 0, 1, 0xFFFFFFFF, true, kRed, kBlue, 0xFF00FE01},  // a trace of blue
+        {"untextured, opaque colour", nullptr, all, 0, 1, 0xFF808080, false, 0xFF808080, 0xFF808080, 0xFF808080},
+        {"clear texel", holed, all, 0, 1, 0xFFFFFFFF, false, kClear, kBlue, kGreen},
+        {"clear texel read", partly, RectF{0, 0, 3, 1}, 0, 1, 0xFFFFFFFF, false, kRed, kClear, kGreen},
+        {"clear texels not read", partly, RectF{2, 0, 1, 1}, 0, 1, 0xFFFFFFFF, false, kGreen, kGreen, kGreen},
+        {"colour not opaque", opaque, all, 0, 1, 0x80FFFFFF, false, 0xFF902030, 0xFF1020B0, 0xFF10A030},
+        {"first column left out", opaque, all, 1, 1, 0xFFFFFFFF, false, kClear, kBlue, kGreen},
+        {"added", opaque, all, 0, 2, 0xFFFFFFFF, false, 0xFFFF4060, 0xFF2040FF, 0xFF20FF60},
     };
     for (const Case& c : cases) {
         Luna3D::Clear(3, kClear, 1.0f, 0);
         Luna3D::SetBlendMode(c.blend);
         Luna3D::SetTextureFilter(c.linear);
         CSprite2D* b = Batch(1, c.texture);
-        CSprite2D::DrawRect(b, RectF{c.x, 0, 640, 480}, 100, RectF{0, 0, 2, 1}, c.argb);
+        CSprite2D::DrawRect(b, RectF{c.x, 0, 640, 480}, 100, c.src, c.argb);
         Draw(b);
         Luna3D::EndScene();
         Luna3D::Present();
         frame.clear();
         EXPECT_EQ(Pixel(0, 240), c.left) << c.what;
+        EXPECT_EQ(Pixel(320, 240), c.middle) << c.what;
         EXPECT_EQ(Pixel(639, 240), c.right) << c.what;
         ASSERT_TRUE(Luna3D::BeginScene());
     }

@@ -62,6 +62,15 @@ void Turn(KitCompose::Quad& q, float cx, float cy, float w, float h, float angle
     }
 }
 
+// The quad w by h about (cx, cy): its rectangle, and its corners turned by angle.
+void Centre(KitCompose::Quad& q, float cx, float cy, float w, float h, float angle) {
+    Turn(q, cx, cy, w, h, angle);
+    q.dx = cx - w / 2;
+    q.dy = cy - h / 2;
+    q.dw = w;
+    q.dh = h;
+}
+
 }  // namespace
 
 // Stretched and turned quads whose samples run off a sheet's right and bottom edges take the
@@ -147,11 +156,7 @@ TEST(Compositor, AddedCopiesGiveTheSamePixels) {
                 q.sh = same ? 29.75f : rng.real(10, 60);
                 if (n % 5 == 0) q.sw = -q.sw;
                 q.rotated = n % 4 != 3;
-                Turn(q, cx, cy, w, h, angle);
-                q.dx = cx - w / 2;
-                q.dy = cy - h / 2;
-                q.dw = w;
-                q.dh = h;
+                Centre(q, cx, cy, w, h, angle);
                 q.argb = colour;
                 quads.push_back(q);
             }
@@ -164,11 +169,7 @@ TEST(Compositor, AddedCopiesGiveTheSamePixels) {
                 q.sh = 100;
                 const float w = 48, h = 40, cx = rng.real(0, 640), cy = rng.real(0, 480);
                 q.rotated = n % 3 != 0;
-                Turn(q, cx, cy, w, h, rng.real(0, 6.2831853f));
-                q.dx = cx - w / 2;
-                q.dy = cy - h / 2;
-                q.dw = w;
-                q.dh = h;
+                Centre(q, cx, cy, w, h, rng.real(0, 6.2831853f));
                 q.argb = colour;
                 quads.push_back(q);
             }

@@ -74,6 +74,10 @@ inline void BlendPixel(uint32_t* d, uint32_t s) {
 // adds (colour times alpha, alpha 0), from a copy made for the quad's colour.
 enum class Mod : uint8_t { None, Alpha, Full, Added };
 
+// The rows of a copy that the wide additive rows may read at once; a copy is made that many rows
+// (less one) and eight texels longer than its texels.
+constexpr int kPickRows = 4;
+
 #if KIT_COMPOSE_SSE2
 // Eight 16-bit lanes: (a * b) / 255 rounded, for a, b <= 255; also exact for sums of two such
 // products whose factors add up to 255. For v = x + 128 < 65536, (v + (v >> 8)) >> 8 is
@@ -375,42 +379,82 @@ KIT_AVX2 void BlendRow8(uint32_t* d, const uint32_t* s, int n, uint32_t colour) 
     _mm256_zeroupper();  // the code after this uses SSE, slowed by dirty upper halves
 }
 
+// Eight samples' coordinates as lanes (whole texels and fractions, as StartLanes gives them), or
+// the step of all eight.
+struct Steps8 {
+    __m256i uw, uf, vw, vf;
+};
+
+KIT_AVX2 inline Steps8 StepOf8(int64_t su, int64_t sv) {
+    return Steps8{_mm256_set1_epi32(static_cast<int32_t>(su >> 32)),
+                  _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(su))),
+                  _mm256_set1_epi32(static_cast<int32_t>(sv >> 32)),
+                  _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(sv)))};
+}
+
+// On by a step, the fractions' carry found with a signed compare (their top bits are flipped).
+KIT_AVX2 inline void Advance8(Steps8& at, const Steps8& step) {
+    const __m256i uf = _mm256_add_epi32(at.uf, step.uf), vf = _mm256_add_epi32(at.vf, step.vf);
+    at.uw = _mm256_sub_epi32(_mm256_add_epi32(at.uw, step.uw), _mm256_cmpgt_epi32(at.uf, uf));
+    at.vw = _mm256_sub_epi32(_mm256_add_epi32(at.vw, step.vw), _mm256_cmpgt_epi32(at.vf, vf));
+    at.uf = uf;
+    at.vf = vf;
+}
+
 template <Blend B, Mod M>
 KIT_AVX2 void PointRow8(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                         uint32_t colour) {
+    if (n <= 0) return;
+    const Lanes8 k = MakeLanes8(colour);
+    alignas(32) int32_t lanes[4][8];
+    StartLanes(u, v, du, dv, 8, lanes[0], lanes[1], lanes[2], lanes[3]);
+    Steps8 at{_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0])),
+              _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1])),
+              _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2])),
+              _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[3]))};
+    const Steps8 step = StepOf8(du * 8, dv * 8);
     int i = 0;
-    if (n > 0) {
-        const Lanes8 k = MakeLanes8(colour);
-        alignas(32) int32_t lanes[4][8];
-        StartLanes(u, v, du, dv, 8, lanes[0], lanes[1], lanes[2], lanes[3]);
-        __m256i uw = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0]));
-        __m256i uf = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1]));
-        __m256i vw = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2]));
-        __m256i vf = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[3]));
-        const int64_t su = du * 8, sv = dv * 8;
-        const __m256i suw = _mm256_set1_epi32(static_cast<int32_t>(su >> 32));
-        const __m256i suf = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(su)));
-        const __m256i svw = _mm256_set1_epi32(static_cast<int32_t>(sv >> 32));
-        const __m256i svf = _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(sv)));
-        const __m256i toIndex = _mm256_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(im.width) << 16)));
-        const int* px = reinterpret_cast<const int*>(im.px);
-        for (; i + 8 <= n; i += 8) {
-            const __m256i at = _mm256_madd_epi16(_mm256_or_si256(uw, _mm256_slli_epi32(vw, 16)), toIndex);
-            Blend8<B, M>(d + i, _mm256_i32gather_epi32(px, at, 4), k);
-            const __m256i uf2 = _mm256_add_epi32(uf, suf), vf2 = _mm256_add_epi32(vf, svf);
-            uw = _mm256_sub_epi32(_mm256_add_epi32(uw, suw), _mm256_cmpgt_epi32(uf, uf2));
-            vw = _mm256_sub_epi32(_mm256_add_epi32(vw, svw), _mm256_cmpgt_epi32(vf, vf2));
-            uf = uf2;
-            vf = vf2;
+    if constexpr (M == Mod::Added) {
+        // A copy's rows are read whole instead of gathered where eight samples span at most eight
+        // texels across and kPickRows rows down (the copy is read past its end that far).
+        const int64_t adu = du < 0 ? -du : du, adv = dv < 0 ? -dv : dv;
+        const int rows = static_cast<int>((adv * 7) >> 32) + 2;
+        if (adu < kOne && rows <= kPickRows) {
+            // The group's first texel column and row: its first sample's, or its last one's.
+            const int64_t lastU = du < 0 ? du * 7 : 0, lastV = dv < 0 ? dv * 7 : 0;
+            const size_t stride = static_cast<size_t>(im.width);
+            for (; i + 8 <= n; i += 8) {
+                const int64_t ug = u + du * i + lastU, vg = v + dv * i + lastV;
+                const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
+                const uint32_t* row = im.px + static_cast<size_t>(v0) * stride + u0;
+                const __m256i across = _mm256_sub_epi32(at.uw, _mm256_set1_epi32(u0));
+                const __m256i down = _mm256_sub_epi32(at.vw, _mm256_set1_epi32(v0));
+                __m256i sp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
+                for (int r = 1; r < rows; ++r) {
+                    row += stride;
+                    const __m256i next =
+                        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
+                    sp = _mm256_blendv_epi8(sp, next, _mm256_cmpgt_epi32(down, _mm256_set1_epi32(r - 1)));
+                }
+                Blend8<B, M>(d + i, sp, k);
+                Advance8(at, step);
+            }
         }
-        if (i < n) {
-            // The lanes past the row's end are not read: their texels may lie outside the image.
-            const __m256i at = _mm256_madd_epi16(_mm256_or_si256(uw, _mm256_slli_epi32(vw, 16)), toIndex);
-            const __m256i sv = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), px, at, FirstLanes(n - i), 4);
-            BlendLast<B, M>(d + i, sv, n - i, k);
-        }
-        _mm256_zeroupper();
     }
+    const __m256i toIndex = _mm256_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(im.width) << 16)));
+    const int* px = reinterpret_cast<const int*>(im.px);
+    for (; i + 8 <= n; i += 8) {
+        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), toIndex);
+        Blend8<B, M>(d + i, _mm256_i32gather_epi32(px, index, 4), k);
+        Advance8(at, step);
+    }
+    if (i < n) {
+        // The lanes past the row's end are not read: their texels may lie outside the image.
+        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), toIndex);
+        const __m256i sv = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), px, index, FirstLanes(n - i), 4);
+        BlendLast<B, M>(d + i, sv, n - i, k);
+    }
+    _mm256_zeroupper();
 }
 #endif
 
@@ -770,8 +814,11 @@ struct Sighting {
     uint64_t used = 0;
     double pixels = 0;
 };
-constexpr int kCopies = 8, kSightings = 8;
-constexpr int64_t kMostCopied = 512 * 512;  // texels
+// A frame's effects may want a few dozen copies at once (a fading glow wants one per alpha), the
+// large ones read by many quads: all are kept while they fit.
+constexpr int kCopies = 32, kSightings = 32;
+constexpr int64_t kMostCopied = 512 * 512;       // texels of one copy
+constexpr int64_t kMostCopiedAll = 1024 * 1024;  // of all the copies kept
 AddedCopy copies[kCopies];
 Sighting sightings[kSightings];
 uint64_t copyClock = 0;
@@ -811,6 +858,7 @@ const AddedCopy* AddedCopyFor(const Picture& p, const Image& im, const Quad& q) 
     // Worth making once the quads of the key read its texels twice on average.
     const double texels = static_cast<double>(key.w) * key.h;
     const double pixels = PixelsUnder(p, q);
+    if (pixels <= 0) return nullptr;
     if (pixels < texels * 2) {
         Sighting* seen = EntryFor(sightings, key, &found);
         if (!found) *seen = Sighting{key, 0, 0};
@@ -819,9 +867,23 @@ const AddedCopy* AddedCopyFor(const Picture& p, const Image& im, const Quad& q) 
         if (seen->pixels < texels * 2) return nullptr;
         *seen = Sighting{};
     }
+    const size_t size = static_cast<size_t>(key.w) * (key.h + kPickRows - 1) + 8;
+    *c = AddedCopy{};
+    // Within the room for all the copies: the least recently used make way.
+    for (;;) {
+        size_t kept = 0;
+        AddedCopy* oldest = nullptr;
+        for (AddedCopy& e : copies) {
+            if (e.px.empty()) continue;
+            kept += e.px.size();
+            if (!oldest || e.used < oldest->used) oldest = &e;
+        }
+        if (!oldest || kept + size <= static_cast<size_t>(kMostCopiedAll)) break;
+        *oldest = AddedCopy{};
+    }
     c->key = key;
     c->used = copyClock;
-    c->px.assign(static_cast<size_t>(key.w) * key.h, 0);
+    c->px.assign(size, 0);
     // Each texel added to nothing is what it adds.
     const Rows add = RowFor(Blend::Add, q.argb);
     for (int y = 0; y < key.h; ++y)

@@ -331,7 +331,10 @@ bool CreateRenderer() {
 
 bool CreateStream() {
     if (stream) SDL_DestroyTexture(stream);
-    stream = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenW, screenH);
+    // The picture's words are 0xAARRGGBB; shown, their alpha means nothing, and a texture without
+    // one is what the window's own surface usually is, so the software renderer copies its rows
+    // instead of converting every pixel.
+    stream = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, screenW, screenH);
     if (!stream) return false;
     ++streamsCreated;
     SDL_SetTextureScaleMode(stream, SDL_ScaleModeNearest);
@@ -532,9 +535,6 @@ void Luna3D::Present() {
     if (!stream) return;
     SDL_UpdateTexture(stream, nullptr, picture.data(), screenW * 4);
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     int ow = screenW, oh = screenH;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     // Scaled to fit, aspect kept, black bars.
@@ -548,6 +548,12 @@ void Luna3D::Present() {
     }
     dst.x = (ow - dst.w) / 2;
     dst.y = (oh - dst.h) / 2;
+    // The bars, where the picture leaves any.
+    if (dst.w != ow || dst.h != oh) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     SDL_RenderCopy(renderer, stream, nullptr, &dst);
     SDL_RenderPresent(renderer);
     LogPresent();

@@ -81,5 +81,7 @@ void PushFocusEvent(bool gained);
 void PushKeyEvent(int dikCode, bool down, bool alt);
 // The main window's position and size, and the display's size; false without a window.
 bool WindowGeometry(int* x, int* y, int* width, int* height, int* displayWidth, int* displayHeight);
+// The window made width by height, as a user's dragging would; false when it did not take.
+bool ResizeWindow(int width, int height);
 
 }  // namespace KitTest

@@ -394,6 +394,15 @@ void KitTest::PushKeyEvent(int dikCode, bool down, bool alt) {
     SDL_PushEvent(&e);
 }
 
+bool KitTest::ResizeWindow(int width, int height) {
+    if (!window) return false;
+    SDL_SetWindowSize(window, width, height);
+    SDL_PumpEvents();  // the renderer hears of the new size
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return w == width && h == height;
+}
+
 bool KitTest::WindowGeometry(int* x, int* y, int* width, int* height, int* displayWidth, int* displayHeight) {
     if (!window) return false;
     int wx = 0, wy = 0, ww = 0, wh = 0;

@@ -474,6 +474,42 @@ TEST_F(Graphics, RendererResetMakesThePresentTextureAgain) {
     }
 }
 
+// On a window of another shape the picture is scaled to fit, black bars beside or below it.
+TEST_F(Graphics, PresentedPictureFitsTheWindowWithBlackBars) {
+    Luna3D::Clear(3, 0xFF204060, 1.0f, 0);
+    CSprite2D* b = Batch(1);
+    Rect(b, 0, 0, 320, 480, 100, kRed);  // the left half
+    Draw(b);
+    Luna3D::Present();
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    ASSERT_TRUE(KitTest::ReadPresentedFrame(shown, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    EXPECT_EQ(shown[0] | 0xFF000000u, kRed);
+    EXPECT_EQ(shown[479 * 640 + 639] | 0xFF000000u, 0xFF204060u);
+
+    // Wider, then taller, than the picture's shape.
+    for (const auto& size : {std::pair{800, 480}, std::pair{640, 600}}) {
+        ASSERT_TRUE(KitTest::ResizeWindow(size.first, size.second));
+        Luna3D::Present();
+        ASSERT_TRUE(KitTest::ReadPresentedFrame(shown, w, h));
+        ASSERT_EQ(w, size.first);
+        ASSERT_EQ(h, size.second);
+        auto at = [&](int x, int y) { return shown[static_cast<size_t>(y) * w + x] | 0xFF000000u; };
+        // 800 by 480: the picture at 80..720 across; 640 by 600: at 60..540 down.
+        const int x0 = (w - 640) / 2, y0 = (h - 480) / 2;
+        EXPECT_EQ(at(0, 0), kBlack);
+        EXPECT_EQ(at(w - 1, h - 1), kBlack);
+        EXPECT_EQ(at(x0 > 0 ? x0 - 1 : 0, y0 > 0 ? y0 - 1 : 0), kBlack);
+        EXPECT_EQ(at(x0, y0), kRed);
+        EXPECT_EQ(at(x0 + 319, y0 + 479), kRed);
+        EXPECT_EQ(at(x0 + 320, y0), 0xFF204060u);
+        EXPECT_EQ(at(x0 + 639, y0 + 479), 0xFF204060u);
+        EXPECT_EQ(at(x0 + 640 < w ? x0 + 640 : w - 1, y0 + 480 < h ? y0 + 480 : h - 1), kBlack);
+    }
+}
+
 TEST_F(Graphics, MissingOrBrokenTextureDrawsUntexturedQuads) {
     EXPECT_EQ(CTexture::CreateFromFile("graphics_test_no_such_file.png", 14, 0), nullptr);
     const std::string broken = "graphics_test_broken.tga";

@@ -401,43 +401,65 @@ KIT_AVX2 inline void Advance8(Steps8& at, const Steps8& step) {
     at.vf = vf;
 }
 
+// The first eight samples' whole texels and fractions of one coordinate, as StartLanes gives
+// them: the eight sums made in 64-bit lanes, then their low and high halves gathered.
+KIT_AVX2 inline void StartLanes8(int64_t u, int64_t du, __m256i* whole, __m256i* fraction) {
+    const __m256i first = _mm256_add_epi64(_mm256_set1_epi64x(u), _mm256_setr_epi64x(0, du, du * 2, du * 3));
+    const __m256i next = _mm256_add_epi64(first, _mm256_set1_epi64x(du * 4));
+    const __m256i halves = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i a = _mm256_permutevar8x32_epi32(first, halves), b = _mm256_permutevar8x32_epi32(next, halves);
+    *whole = _mm256_permute2x128_si256(a, b, 0x31);
+    *fraction = _mm256_xor_si256(_mm256_permute2x128_si256(a, b, 0x20), _mm256_set1_epi32(INT32_MIN));
+}
+
+// The whole groups of eight samples of a row of a copy, each picked from `Rows` (at most
+// kPickRows) of its rows read whole: the group's samples lie within eight texels across, starting
+// at the first sample's column or the last one's, and within `Rows` rows down. Returns the pixels
+// done; `at` is moved on past them.
+template <Blend B, Mod M, int Rows>
+KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                          Steps8& at, const Steps8& step, const Lanes8& k) {
+    static_assert(Rows >= 1 && Rows <= kPickRows);
+    const size_t stride = static_cast<size_t>(im.width);
+    int64_t ug = u + (du < 0 ? du * 7 : 0), vg = v + (dv < 0 ? dv * 7 : 0);
+    int i = 0;
+    for (; i + 8 <= n; i += 8, ug += du * 8, vg += dv * 8) {
+        const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
+        const uint32_t* row = im.px + static_cast<size_t>(v0) * stride + u0;
+        const __m256i across = _mm256_sub_epi32(at.uw, _mm256_set1_epi32(u0));
+        const __m256i down = _mm256_sub_epi32(at.vw, _mm256_set1_epi32(v0));
+        __m256i sp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
+        for (int r = 1; r < Rows; ++r) {
+            const __m256i next = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + r * stride)), across);
+            sp = _mm256_blendv_epi8(sp, next, _mm256_cmpgt_epi32(down, _mm256_set1_epi32(r - 1)));
+        }
+        Blend8<B, M>(d + i, sp, k);
+        Advance8(at, step);
+    }
+    return i;
+}
+
 template <Blend B, Mod M>
 KIT_AVX2 void PointRow8(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                         uint32_t colour) {
     if (n <= 0) return;
     const Lanes8 k = MakeLanes8(colour);
-    alignas(32) int32_t lanes[4][8];
-    StartLanes(u, v, du, dv, 8, lanes[0], lanes[1], lanes[2], lanes[3]);
-    Steps8 at{_mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[0])),
-              _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[1])),
-              _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[2])),
-              _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes[3]))};
+    Steps8 at;
+    StartLanes8(u, du, &at.uw, &at.uf);
+    StartLanes8(v, dv, &at.vw, &at.vf);
     const Steps8 step = StepOf8(du * 8, dv * 8);
     int i = 0;
     if constexpr (M == Mod::Added) {
         // A copy's rows are read whole instead of gathered where eight samples span at most eight
         // texels across and kPickRows rows down (the copy is read past its end that far).
         const int64_t adu = du < 0 ? -du : du, adv = dv < 0 ? -dv : dv;
-        const int rows = static_cast<int>((adv * 7) >> 32) + 2;
-        if (adu < kOne && rows <= kPickRows) {
-            // The group's first texel column and row: its first sample's, or its last one's.
-            const int64_t lastU = du < 0 ? du * 7 : 0, lastV = dv < 0 ? dv * 7 : 0;
-            const size_t stride = static_cast<size_t>(im.width);
-            for (; i + 8 <= n; i += 8) {
-                const int64_t ug = u + du * i + lastU, vg = v + dv * i + lastV;
-                const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
-                const uint32_t* row = im.px + static_cast<size_t>(v0) * stride + u0;
-                const __m256i across = _mm256_sub_epi32(at.uw, _mm256_set1_epi32(u0));
-                const __m256i down = _mm256_sub_epi32(at.vw, _mm256_set1_epi32(v0));
-                __m256i sp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
-                for (int r = 1; r < rows; ++r) {
-                    row += stride;
-                    const __m256i next =
-                        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
-                    sp = _mm256_blendv_epi8(sp, next, _mm256_cmpgt_epi32(down, _mm256_set1_epi32(r - 1)));
-                }
-                Blend8<B, M>(d + i, sp, k);
-                Advance8(at, step);
+        if (adu < kOne) {
+            switch (static_cast<int>((adv * 7) >> 32) + 2) {
+                case 2: i = PickedGroups<B, M, 2>(d, im, u, v, du, dv, n, at, step, k); break;
+                case 3: i = PickedGroups<B, M, 3>(d, im, u, v, du, dv, n, at, step, k); break;
+                case 4: i = PickedGroups<B, M, 4>(d, im, u, v, du, dv, n, at, step, k); break;
+                default: break;
             }
         }
     }

@@ -218,6 +218,13 @@ inline void StartLanes(int64_t u, int64_t v, int64_t du, int64_t dv, int count, 
     }
 }
 
+// One row of a quad's point samples: n pixels from d, the first sample at (u, v), 32.32 fixed point.
+struct PointJob {
+    uint32_t* d;
+    int64_t u, v;
+    int n;
+};
+
 // n texels point-sampled along a row of the picture, the texture coordinate starting at (u, v) and
 // stepping by (du, dv) in 32.32 fixed point, every sample inside the image; blended into d as
 // they are read.
@@ -440,42 +447,64 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
     return i;
 }
 
-template <Blend B, Mod M>
-KIT_AVX2 void PointRow8(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
-                        uint32_t colour) {
-    if (n <= 0) return;
-    const Lanes8 k = MakeLanes8(colour);
-    Steps8 at;
-    StartLanes8(u, du, &at.uw, &at.uf);
-    StartLanes8(v, dv, &at.vw, &at.vf);
-    const Steps8 step = StepOf8(du * 8, dv * 8);
-    int i = 0;
+// What the point-sampled rows of one quad share: the colour's lanes, the step of eight samples,
+// the texels' index and how a copy's rows are picked (0: gathered).
+struct PointSetup8 {
+    Lanes8 k;
+    Steps8 step;
+    __m256i toIndex;
+    int pick;
+};
+
+template <Mod M>
+KIT_AVX2 inline PointSetup8 MakePointSetup8(const Image& im, int64_t du, int64_t dv, uint32_t colour) {
+    PointSetup8 s{MakeLanes8(colour), StepOf8(du * 8, dv * 8),
+                  _mm256_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(im.width) << 16))), 0};
     if constexpr (M == Mod::Added) {
         // A copy's rows are read whole instead of gathered where eight samples span at most eight
         // texels across and kPickRows rows down (the copy is read past its end that far).
         const int64_t adu = du < 0 ? -du : du, adv = dv < 0 ? -dv : dv;
-        if (adu < kOne) {
-            switch (static_cast<int>((adv * 7) >> 32) + 2) {
-                case 2: i = PickedGroups<B, M, 2>(d, im, u, v, du, dv, n, at, step, k); break;
-                case 3: i = PickedGroups<B, M, 3>(d, im, u, v, du, dv, n, at, step, k); break;
-                case 4: i = PickedGroups<B, M, 4>(d, im, u, v, du, dv, n, at, step, k); break;
-                default: break;
-            }
+        const int rows = static_cast<int>((adv * 7) >> 32) + 2;
+        if (adu < kOne && rows <= kPickRows) s.pick = rows;
+    }
+    return s;
+}
+
+template <Blend B, Mod M>
+KIT_AVX2 inline void PointRowWith(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
+                                  const PointSetup8& s) {
+    if (n <= 0) return;
+    Steps8 at;
+    StartLanes8(u, du, &at.uw, &at.uf);
+    StartLanes8(v, dv, &at.vw, &at.vf);
+    int i = 0;
+    if constexpr (M == Mod::Added) {
+        static_assert(kPickRows == 4, "a loop for each count of rows picked");
+        switch (s.pick) {
+            case 2: i = PickedGroups<B, M, 2>(d, im, u, v, du, dv, n, at, s.step, s.k); break;
+            case 3: i = PickedGroups<B, M, 3>(d, im, u, v, du, dv, n, at, s.step, s.k); break;
+            case 4: i = PickedGroups<B, M, 4>(d, im, u, v, du, dv, n, at, s.step, s.k); break;
+            default: break;
         }
     }
-    const __m256i toIndex = _mm256_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(im.width) << 16)));
     const int* px = reinterpret_cast<const int*>(im.px);
     for (; i + 8 <= n; i += 8) {
-        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), toIndex);
-        Blend8<B, M>(d + i, _mm256_i32gather_epi32(px, index, 4), k);
-        Advance8(at, step);
+        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
+        Blend8<B, M>(d + i, _mm256_i32gather_epi32(px, index, 4), s.k);
+        Advance8(at, s.step);
     }
     if (i < n) {
         // The lanes past the row's end are not read: their texels may lie outside the image.
-        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), toIndex);
+        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
         const __m256i sv = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), px, index, FirstLanes(n - i), 4);
-        BlendLast<B, M>(d + i, sv, n - i, k);
+        BlendLast<B, M>(d + i, sv, n - i, s.k);
     }
+}
+
+template <Blend B, Mod M>
+KIT_AVX2 void PointRows8(const PointJob* jobs, int count, const Image& im, int64_t du, int64_t dv, uint32_t colour) {
+    const PointSetup8 s = MakePointSetup8<M>(im, du, dv, colour);
+    for (int r = 0; r < count; ++r) PointRowWith<B, M>(jobs[r].d, im, jobs[r].u, jobs[r].v, du, dv, jobs[r].n, s);
     _mm256_zeroupper();
 }
 #endif
@@ -484,8 +513,14 @@ KIT_AVX2 void PointRow8(uint32_t* d, const Image& im, int64_t u, int64_t v, int6
 // along a line through the image.
 struct Rows {
     void (*row)(uint32_t*, const uint32_t*, int, uint32_t);
-    void (*point)(uint32_t*, const Image&, int64_t, int64_t, int64_t, int64_t, int, uint32_t);
+    // A quad's rows at once, all stepping by (du, dv): what the rows share is made once.
+    void (*points)(const PointJob*, int, const Image&, int64_t du, int64_t dv, uint32_t colour);
 };
+
+template <Blend B, Mod M>
+void PointRows(const PointJob* jobs, int count, const Image& im, int64_t du, int64_t dv, uint32_t colour) {
+    for (int r = 0; r < count; ++r) PointRow<B, M>(jobs[r].d, im, jobs[r].u, jobs[r].v, du, dv, jobs[r].n, colour);
+}
 
 bool wideRowsOn = true;
 
@@ -502,9 +537,9 @@ template <Blend B, Mod M>
 Rows RowsOf() {
 #if KIT_COMPOSE_AVX2
     if constexpr (B != Blend::Replace)
-        if (HasAvx2()) return Rows{BlendRow8<B, M>, PointRow8<B, M>};
+        if (HasAvx2()) return Rows{BlendRow8<B, M>, PointRows8<B, M>};
 #endif
-    return Rows{BlendRow<B, M>, PointRow<B, M>};
+    return Rows{BlendRow<B, M>, PointRows<B, M>};
 }
 
 template <Blend B>
@@ -581,7 +616,7 @@ inline int ClampIndex(int64_t fixed, int size) {
 
 // Whether n point samples from (u, v) on by (du, dv) all fall inside the image: they do when both
 // ends do, the steps being linear.
-bool PointsInside(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+inline __attribute__((always_inline)) bool PointsInside(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
     // The one-pass rows find a texel's index from 16-bit whole texels: larger images sample
     // through the clamped path.
     if (im.width > 32767 || im.height > 32767) return false;
@@ -631,6 +666,13 @@ std::vector<uint32_t>& Scratch(int n) {
     return scratch;
 }
 
+// Room for a quad's point-sampled rows, one per row of the picture at most.
+PointJob* Jobs(int n) {
+    static std::vector<PointJob> jobs;
+    if (static_cast<int>(jobs.size()) < n) jobs.resize(static_cast<size_t>(n));
+    return jobs.data();
+}
+
 const uint32_t* WhiteRow(int n) {
     static std::vector<uint32_t> white;
     if (static_cast<int>(white.size()) < n) white.assign(static_cast<size_t>(n), 0xFFFFFFFFu);
@@ -640,7 +682,7 @@ const uint32_t* WhiteRow(int n) {
 // Narrows the pixel columns [lo, hi) of a row to those whose centre x has 0 <= k * (x - origin) +
 // c < 1 (an edge coordinate of a rotated quad along the row): the left edge included, the right
 // one not, as for every quad.
-void NarrowToUnit(double k, double c, double origin, int* lo, int* hi) {
+inline __attribute__((always_inline)) void NarrowToUnit(double k, double c, double origin, int* lo, int* hi) {
     if (k == 0) {
         if (!(c >= 0 && c < 1)) *hi = *lo;
         return;
@@ -703,19 +745,23 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Row
     const double su = static_cast<double>(q.sw) / q.dw, sv = static_cast<double>(q.sh) / q.dh;
     const int64_t u = Fixed(q.sx + (i0 + 0.5 - q.dx) * su) - at.u, du = FixedStep(su);
     uint32_t* samples = Scratch(n).data();
+    // Rows sampled inside the image go together at the end (no two rows share a pixel).
+    PointJob* jobs = Jobs(j1 - j0);
+    int inside = 0;
     for (int j = j0; j < j1; ++j) {
         const int64_t v = Fixed(q.sy + (j + 0.5 - q.dy) * sv) - at.v;
         uint32_t* d = p.px + static_cast<size_t>(j) * p.width + i0;
         if (linear) {
             SampleLinear(im, u, v, du, 0, n, samples);
         } else if (PointsInside(im, u, v, du, 0, n)) {
-            rows.point(d, im, u, v, du, 0, n, q.argb);
+            jobs[inside++] = PointJob{d, u, v, n};
             continue;
         } else {
             SamplePoint(im, u, v, du, 0, n, samples);
         }
         rows.row(d, samples, n, q.argb);
     }
+    if (inside > 0) rows.points(jobs, inside, im, du, 0, q.argb);
 }
 
 void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& rows, bool linear, Origin at) {
@@ -746,6 +792,8 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
     const int64_t du = FixedStep(ux), dv = FixedStep(vx);
     uint32_t* samples = Scratch(i1 - i0).data();
     const uint32_t* white = im.px ? nullptr : WhiteRow(i1 - i0);
+    PointJob* jobs = Jobs(j1 - j0);
+    int inside = 0;
     for (int j = j0; j < j1; ++j) {
         const double py = j + 0.5 - ty;
         int lo = i0, hi = i1;
@@ -763,13 +811,14 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
         if (linear) {
             SampleLinear(im, u, v, du, dv, n, samples);
         } else if (PointsInside(im, u, v, du, dv, n)) {
-            rows.point(d, im, u, v, du, dv, n, q.argb);
+            jobs[inside++] = PointJob{d, u, v, n};
             continue;
         } else {
             SamplePoint(im, u, v, du, dv, n, samples);
         }
         rows.row(d, samples, n, q.argb);
     }
+    if (inside > 0) rows.points(jobs, inside, im, du, dv, q.argb);
 }
 
 // Pixels of the picture under the quad's bounding box, at most.

@@ -614,9 +614,12 @@ inline int ClampIndex(int64_t fixed, int size) {
     return static_cast<int>(t < 0 ? 0 : (t >= size ? size - 1 : t));
 }
 
+// Taken once a row of every turned or stretched quad: inlined there whatever the compiler thinks.
+#define KIT_ROW_SETUP inline __attribute__((always_inline))
+
 // Whether n point samples from (u, v) on by (du, dv) all fall inside the image: they do when both
 // ends do, the steps being linear.
-inline __attribute__((always_inline)) bool PointsInside(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+KIT_ROW_SETUP bool PointsInside(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
     // The one-pass rows find a texel's index from 16-bit whole texels: larger images sample
     // through the clamped path.
     if (im.width > 32767 || im.height > 32767) return false;
@@ -682,7 +685,7 @@ const uint32_t* WhiteRow(int n) {
 // Narrows the pixel columns [lo, hi) of a row to those whose centre x has 0 <= k * (x - origin) +
 // c < 1 (an edge coordinate of a rotated quad along the row): the left edge included, the right
 // one not, as for every quad.
-inline __attribute__((always_inline)) void NarrowToUnit(double k, double c, double origin, int* lo, int* hi) {
+KIT_ROW_SETUP void NarrowToUnit(double k, double c, double origin, int* lo, int* hi) {
     if (k == 0) {
         if (!(c >= 0 && c < 1)) *hi = *lo;
         return;

@@ -222,7 +222,8 @@ bool OpaqueUnder(TextureImpl* t, const RectF& src, bool linear) {
 bool Hides(const PendingQuad& p) {
     const QuadData& q = p.quad;
     if (q.rotated || p.blend == KitCompose::Blend::Add || !Visible(q)) return false;
-    if (!(q.dst.x <= 0.5f && q.dst.y <= 0.5f && q.dst.x + q.dst.w > screenW - 0.5f && q.dst.y + q.dst.h > screenH - 0.5f))
+    if (!(q.dst.x <= 0.5f && q.dst.y <= 0.5f && q.dst.x + q.dst.w > screenW - 0.5f &&
+          q.dst.y + q.dst.h > screenH - 0.5f))
         return false;
     if (p.blend == KitCompose::Blend::Replace) return true;
     return (q.argb >> 24) == 0xFF && (!p.texture || OpaqueUnder(p.texture, q.src, p.filter));
@@ -233,11 +234,17 @@ bool Hides(const PendingQuad& p) {
 bool clearPending = false;
 uint32_t clearColour = 0;
 
+// A colour clear written into the picture given, unless `first`, the first quad composed after
+// it, hides it.
+void ClearUnlessHidden(std::vector<uint32_t>& into, uint32_t argb, const PendingQuad* first) {
+    if (first && Hides(*first)) return;
+    KitCompose::Fill(PictureOf(into), argb);
+}
+
 void SettleClear(const PendingQuad* first) {
     if (!clearPending) return;
     clearPending = false;
-    if (first && Hides(*first)) return;
-    KitCompose::Fill(PictureOf(picture), clearColour);
+    ClearUnlessHidden(picture, clearColour, first);
 }
 
 // The first quad of [begin, end) that is composed.
@@ -962,8 +969,8 @@ int KitTest::CapturedQuads() { return static_cast<int>(capture.quads.size()); }
 void KitTest::ComposeCaptured() {
     capturedOurs.resize(static_cast<size_t>(screenW) * screenH);
     // As the frame was composed: the clear only where the first quad does not hide it.
-    const PendingQuad* first = FirstVisible(capture.quads.data(), capture.quads.data() + capture.quads.size());
-    if (!first || !Hides(*first)) KitCompose::Fill(PictureOf(capturedOurs), capture.clear);
+    ClearUnlessHidden(capturedOurs, capture.clear,
+                      FirstVisible(capture.quads.data(), capture.quads.data() + capture.quads.size()));
     ComposeRun(capture.quads.data(), capture.quads.data() + capture.quads.size(), capturedOurs, false);
 }
 

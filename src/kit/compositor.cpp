@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -310,9 +309,23 @@ KIT_AVX2 inline __m256i Over4(__m256i s16, __m256i d16) {
     return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s255, a), _mm256_mullo_epi16(d16, inv)));
 }
 
-template <Blend B, Mod M>
-KIT_AVX2 inline void Blend8(uint32_t* d, __m256i sv, const Lanes8& k) {
-    __m256i* dp = reinterpret_cast<__m256i*>(d);
+// Eight pixels of the picture, read and written whole.
+struct Whole8 {
+    uint32_t* d;
+    KIT_AVX2 __m256i load() const { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d)); }
+    KIT_AVX2 void store(__m256i v) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), v); }
+};
+
+// The first of eight pixels, under eight: the lanes past them are neither read nor written.
+struct First8 {
+    uint32_t* d;
+    __m256i mask;
+    KIT_AVX2 __m256i load() const { return _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask); }
+    KIT_AVX2 void store(__m256i v) const { _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask, v); }
+};
+
+template <Blend B, Mod M, typename Dest = Whole8>
+KIT_AVX2 inline void Blend8(Dest dp, __m256i sv, const Lanes8& k) {
     if constexpr (M == Mod::Full) {
         if constexpr (B == Blend::Alpha)
             if (All8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, k.amask), k.z))) return;
@@ -332,15 +345,15 @@ KIT_AVX2 inline void Blend8(uint32_t* d, __m256i sv, const Lanes8& k) {
         if constexpr (M != Mod::None)
             if (All8(_mm256_cmpeq_epi32(am, k.z))) return;
         if (All8(_mm256_cmpeq_epi32(am, k.amask))) {
-            _mm256_storeu_si256(dp, sv);
+            dp.store(sv);
             return;
         }
-        const __m256i dv = _mm256_loadu_si256(dp);
+        const __m256i dv = dp.load();
         const __m256i lo = Over4(_mm256_unpacklo_epi8(sv, k.z), _mm256_unpacklo_epi8(dv, k.z));
         const __m256i hi = Over4(_mm256_unpackhi_epi8(sv, k.z), _mm256_unpackhi_epi8(dv, k.z));
-        _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
+        dp.store(_mm256_packus_epi16(lo, hi));
     } else if constexpr (M == Mod::Added) {
-        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), sv));
+        dp.store(_mm256_adds_epu8(dp.load(), sv));
     } else {
         __m256i a;
         if constexpr (M == Mod::Alpha)
@@ -354,7 +367,7 @@ KIT_AVX2 inline void Blend8(uint32_t* d, __m256i sv, const Lanes8& k) {
         const __m256i hi =
             Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, k.z), _mm256_unpackhi_epi32(a2, a2)));
         const __m256i add = _mm256_and_si256(_mm256_packus_epi16(lo, hi), k.rgbmask);
-        _mm256_storeu_si256(dp, _mm256_adds_epu8(_mm256_loadu_si256(dp), add));
+        dp.store(_mm256_adds_epu8(dp.load(), add));
     }
 }
 
@@ -363,14 +376,11 @@ KIT_AVX2 inline __m256i FirstLanes(int count) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// The last pixels of a row, under eight, blended in a copy of them with the rest of the lanes
-// unused: each lane is blended on its own, so it gives what the full rows give.
+// The last pixels of a row, under eight, blended with the rest of the lanes unused: each lane is
+// blended on its own, so it gives what the full rows give.
 template <Blend B, Mod M>
 KIT_AVX2 inline void BlendLast(uint32_t* d, __m256i sv, int count, const Lanes8& k) {
-    alignas(32) uint32_t tmp[8] = {};
-    std::memcpy(tmp, d, static_cast<size_t>(count) * 4);
-    Blend8<B, M>(tmp, sv, k);
-    std::memcpy(d, tmp, static_cast<size_t>(count) * 4);
+    Blend8<B, M>(First8{d, FirstLanes(count)}, sv, k);
 }
 
 template <Blend B, Mod M>
@@ -378,7 +388,7 @@ KIT_AVX2 void BlendRow8(uint32_t* d, const uint32_t* s, int n, uint32_t colour) 
     if (n <= 0) return;
     const Lanes8 k = MakeLanes8(colour);
     int i = 0;
-    for (; i + 8 <= n; i += 8) Blend8<B, M>(d + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), k);
+    for (; i + 8 <= n; i += 8) Blend8<B, M>(Whole8{d + i}, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)), k);
     if (i < n) {
         const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), FirstLanes(n - i));
         BlendLast<B, M>(d + i, sv, n - i, k);
@@ -419,78 +429,108 @@ KIT_AVX2 inline void StartLanes8(int64_t u, int64_t du, __m256i* whole, __m256i*
     *fraction = _mm256_xor_si256(_mm256_permute2x128_si256(a, b, 0x20), _mm256_set1_epi32(INT32_MIN));
 }
 
+// How far a group's eight samples lie from its first column (or row), in 32.32 fixed point: the
+// group starts at the first sample's coordinate, or at the last one's when they step back. Samples
+// 0, 1, 4 and 5 go in the one register, 2, 3, 6 and 7 in the other (see FromFirst).
+struct GroupOffsets {
+    int64_t first;  // from the row's first sample to the group's start
+    __m256i lanes[2];
+};
+
+KIT_AVX2 inline GroupOffsets GroupOffsetsOf(int64_t step) {
+    const int64_t first = step < 0 ? step * 7 : 0;
+    auto at = [&](int j) { return step * j - first; };
+    return GroupOffsets{first,
+                        {_mm256_setr_epi64x(at(0), at(1), at(4), at(5)), _mm256_setr_epi64x(at(2), at(3), at(6), at(7))}};
+}
+
+// Each sample's texel counted from its group's first, the group starting at g: the fraction of g
+// plus each offset in 64-bit lanes, whose high halves picked side by side come in the samples'
+// order.
+KIT_AVX2 inline __m256i FromFirst(int64_t g, const GroupOffsets& o) {
+    const __m256i f = _mm256_set1_epi64x(g & 0xFFFFFFFF);
+    const __m256 a = _mm256_castsi256_ps(_mm256_add_epi64(f, o.lanes[0]));
+    const __m256 b = _mm256_castsi256_ps(_mm256_add_epi64(f, o.lanes[1]));
+    return _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
+}
+
+// What the point-sampled rows of one quad share: the colour's lanes, the step of eight samples,
+// the texels' index and how a copy's rows are picked (0: gathered), with the samples' offsets
+// within a group.
+struct PointSetup8 {
+    Lanes8 k;
+    Steps8 step;
+    __m256i toIndex;
+    int pick;
+    GroupOffsets across, down;
+};
+
+template <Mod M>
+KIT_AVX2 inline PointSetup8 MakePointSetup8(const Image& im, int64_t du, int64_t dv, uint32_t colour) {
+    PointSetup8 s{MakeLanes8(colour), StepOf8(du * 8, dv * 8),
+                  _mm256_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(im.width) << 16))), 0, {}, {}};
+    if constexpr (M == Mod::Added) {
+        // A copy's rows are read whole instead of gathered where eight samples span at most eight
+        // texels across and kPickRows rows down (the copy is read past its end that far).
+        const int64_t adu = du < 0 ? -du : du, adv = dv < 0 ? -dv : dv;
+        const int rows = static_cast<int>((adv * 7) >> 32) + 2;
+        if (adu < kOne && rows <= kPickRows) {
+            s.pick = rows;
+            s.across = GroupOffsetsOf(du);
+            s.down = GroupOffsetsOf(dv);
+        }
+    }
+    return s;
+}
+
 // The whole groups of eight samples of a row of a copy, each picked from `Rows` (at most
 // kPickRows) of its rows read whole: the group's samples lie within eight texels across, starting
 // at the first sample's column or the last one's, and within `Rows` rows down. Returns the pixels
-// done; `at` is moved on past them.
+// done.
 template <Blend B, Mod M, int Rows>
 KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
-                          Steps8& at, const Steps8& step, const Lanes8& k) {
+                          const PointSetup8& s) {
     static_assert(Rows >= 1 && Rows <= kPickRows);
     const size_t stride = static_cast<size_t>(im.width);
-    int64_t ug = u + (du < 0 ? du * 7 : 0), vg = v + (dv < 0 ? dv * 7 : 0);
+    int64_t ug = u + s.across.first, vg = v + s.down.first;
     int i = 0;
     for (; i + 8 <= n; i += 8, ug += du * 8, vg += dv * 8) {
         const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
         const uint32_t* row = im.px + static_cast<size_t>(v0) * stride + u0;
-        const __m256i across = _mm256_sub_epi32(at.uw, _mm256_set1_epi32(u0));
-        const __m256i down = _mm256_sub_epi32(at.vw, _mm256_set1_epi32(v0));
+        const __m256i across = FromFirst(ug, s.across);
+        const __m256i down = FromFirst(vg, s.down);
         __m256i sp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
         for (int r = 1; r < Rows; ++r) {
             const __m256i next = _mm256_permutevar8x32_epi32(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + r * stride)), across);
             sp = _mm256_blendv_epi8(sp, next, _mm256_cmpgt_epi32(down, _mm256_set1_epi32(r - 1)));
         }
-        Blend8<B, M>(d + i, sp, k);
-        Advance8(at, step);
+        Blend8<B, M>(Whole8{d + i}, sp, s.k);
     }
     return i;
-}
-
-// What the point-sampled rows of one quad share: the colour's lanes, the step of eight samples,
-// the texels' index and how a copy's rows are picked (0: gathered).
-struct PointSetup8 {
-    Lanes8 k;
-    Steps8 step;
-    __m256i toIndex;
-    int pick;
-};
-
-template <Mod M>
-KIT_AVX2 inline PointSetup8 MakePointSetup8(const Image& im, int64_t du, int64_t dv, uint32_t colour) {
-    PointSetup8 s{MakeLanes8(colour), StepOf8(du * 8, dv * 8),
-                  _mm256_set1_epi32(static_cast<int32_t>(1u | (static_cast<uint32_t>(im.width) << 16))), 0};
-    if constexpr (M == Mod::Added) {
-        // A copy's rows are read whole instead of gathered where eight samples span at most eight
-        // texels across and kPickRows rows down (the copy is read past its end that far).
-        const int64_t adu = du < 0 ? -du : du, adv = dv < 0 ? -dv : dv;
-        const int rows = static_cast<int>((adv * 7) >> 32) + 2;
-        if (adu < kOne && rows <= kPickRows) s.pick = rows;
-    }
-    return s;
 }
 
 template <Blend B, Mod M>
 KIT_AVX2 inline void PointRowWith(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                                   const PointSetup8& s) {
     if (n <= 0) return;
-    Steps8 at;
-    StartLanes8(u, du, &at.uw, &at.uf);
-    StartLanes8(v, dv, &at.vw, &at.vf);
     int i = 0;
     if constexpr (M == Mod::Added) {
         static_assert(kPickRows == 4, "a loop for each count of rows picked");
         switch (s.pick) {
-            case 2: i = PickedGroups<B, M, 2>(d, im, u, v, du, dv, n, at, s.step, s.k); break;
-            case 3: i = PickedGroups<B, M, 3>(d, im, u, v, du, dv, n, at, s.step, s.k); break;
-            case 4: i = PickedGroups<B, M, 4>(d, im, u, v, du, dv, n, at, s.step, s.k); break;
+            case 2: i = PickedGroups<B, M, 2>(d, im, u, v, du, dv, n, s); break;
+            case 3: i = PickedGroups<B, M, 3>(d, im, u, v, du, dv, n, s); break;
+            case 4: i = PickedGroups<B, M, 4>(d, im, u, v, du, dv, n, s); break;
             default: break;
         }
     }
+    Steps8 at;
+    StartLanes8(u + du * i, du, &at.uw, &at.uf);
+    StartLanes8(v + dv * i, dv, &at.vw, &at.vf);
     const int* px = reinterpret_cast<const int*>(im.px);
     for (; i + 8 <= n; i += 8) {
         const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
-        Blend8<B, M>(d + i, _mm256_i32gather_epi32(px, index, 4), s.k);
+        Blend8<B, M>(Whole8{d + i}, _mm256_i32gather_epi32(px, index, 4), s.k);
         Advance8(at, s.step);
     }
     if (i < n) {

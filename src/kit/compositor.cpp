@@ -743,6 +743,84 @@ KIT_ROW_SETUP void NarrowToUnit(double k, double c, double origin, int* lo, int*
     if (*hi < *lo) *hi = *lo;
 }
 
+// The pixel columns [lo, hi) of four rows of a turned quad whose centres lie inside it, and each
+// row's centre y from the first corner.
+struct Spans4 {
+    double py[4];
+    int lo[4], hi[4];
+};
+
+// A turned quad's edge coordinates along the picture: a = ax * (x - tx) + ay * (y - ty), b the
+// same with bx, by.
+struct Edges {
+    double ax, ay, bx, by, tx, ty;
+};
+
+// Rows j to j + count - 1 (count at most four), one at a time.
+void SpansOf(const Edges& e, int j, int count, int i0, int i1, Spans4* s) {
+    for (int r = 0; r < count; ++r) {
+        const double py = (j + r) + 0.5 - e.ty;
+        int lo = i0, hi = i1;
+        NarrowToUnit(e.ax, e.ay * py, e.tx, &lo, &hi);
+        NarrowToUnit(e.bx, e.by * py, e.tx, &lo, &hi);
+        s->py[r] = py;
+        s->lo[r] = lo;
+        s->hi[r] = hi;
+    }
+}
+
+#if KIT_COMPOSE_AVX2
+// The same arithmetic four rows at once, in double lanes: the same divisions, roundings and
+// comparisons, so the same columns. Columns are whole numbers well inside a double's exact range.
+KIT_AVX2 inline __m256d FirstCentreAtOrAfter4(__m256d v, __m256d lo, __m256d hi) {
+    const __m256d c = _mm256_sub_pd(v, _mm256_set1_pd(0.5));
+    const __m256d ceil = _mm256_round_pd(c, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+    const __m256d inner = _mm256_blendv_pd(hi, ceil, _mm256_cmp_pd(c, hi, _CMP_LT_OQ));
+    return _mm256_blendv_pd(lo, inner, _mm256_cmp_pd(c, lo, _CMP_GT_OQ));  // NaN gives lo
+}
+
+KIT_AVX2 inline __m256d PastLastCentreAtOrBefore4(__m256d v, __m256d lo, __m256d hi) {
+    const __m256d c = _mm256_sub_pd(v, _mm256_set1_pd(0.5));
+    const __m256d past = _mm256_add_pd(_mm256_round_pd(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), _mm256_set1_pd(1));
+    const __m256d inner = _mm256_blendv_pd(hi, past, _mm256_cmp_pd(c, hi, _CMP_LT_OQ));
+    return _mm256_blendv_pd(lo, inner, _mm256_cmp_pd(c, lo, _CMP_GE_OQ));
+}
+
+KIT_AVX2 inline void NarrowToUnit4(double k, __m256d c, double origin, __m256d* lo, __m256d* hi) {
+    const __m256d one = _mm256_set1_pd(1);
+    if (k == 0) {
+        const __m256d in = _mm256_and_pd(_mm256_cmp_pd(c, _mm256_setzero_pd(), _CMP_GE_OQ), _mm256_cmp_pd(c, one, _CMP_LT_OQ));
+        *hi = _mm256_blendv_pd(*lo, *hi, in);
+        return;
+    }
+    const __m256d kk = _mm256_set1_pd(k), o = _mm256_set1_pd(origin);
+    const __m256d at0 = _mm256_sub_pd(o, _mm256_div_pd(c, kk));
+    const __m256d at1 = _mm256_add_pd(o, _mm256_div_pd(_mm256_sub_pd(one, c), kk));
+    if (k > 0) {
+        *lo = _mm256_max_pd(*lo, FirstCentreAtOrAfter4(at0, *lo, *hi));
+        *hi = _mm256_min_pd(*hi, FirstCentreAtOrAfter4(at1, *lo, *hi));
+    } else {
+        *lo = _mm256_max_pd(*lo, PastLastCentreAtOrBefore4(at1, *lo, *hi));
+        *hi = _mm256_min_pd(*hi, PastLastCentreAtOrBefore4(at0, *lo, *hi));
+    }
+    *hi = _mm256_max_pd(*hi, *lo);
+}
+
+// Four rows from j (those past the quad's last are made and not used).
+KIT_AVX2 void SpansOf4(const Edges& e, int j, int i0, int i1, Spans4* s) {
+    const __m256d py = _mm256_sub_pd(
+        _mm256_add_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(j), _mm_setr_epi32(0, 1, 2, 3))), _mm256_set1_pd(0.5)),
+        _mm256_set1_pd(e.ty));
+    __m256d lo = _mm256_set1_pd(i0), hi = _mm256_set1_pd(i1);
+    NarrowToUnit4(e.ax, _mm256_mul_pd(_mm256_set1_pd(e.ay), py), e.tx, &lo, &hi);
+    NarrowToUnit4(e.bx, _mm256_mul_pd(_mm256_set1_pd(e.by), py), e.tx, &lo, &hi);
+    _mm256_storeu_pd(s->py, py);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s->lo), _mm256_cvttpd_epi32(lo));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(s->hi), _mm256_cvttpd_epi32(hi));
+    _mm256_zeroupper();
+}
+#endif
+
 // Where a copy of part of a sheet begins, in the sheet's texels, 32.32 fixed point: the sample
 // coordinates are found in the sheet's own and moved onto the copy by it.
 struct Origin {
@@ -837,11 +915,21 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
     const uint32_t* white = im.px ? nullptr : WhiteRow(i1 - i0);
     PointJob* jobs = Jobs(j1 - j0);
     int inside = 0;
+    const Edges edges{ax, ay, bx, by, tx, ty};
+    const bool wide = HasAvx2();
+    Spans4 spans;
     for (int j = j0; j < j1; ++j) {
-        const double py = j + 0.5 - ty;
-        int lo = i0, hi = i1;
-        NarrowToUnit(ax, ay * py, tx, &lo, &hi);
-        NarrowToUnit(bx, by * py, tx, &lo, &hi);
+        const int r = (j - j0) % 4;
+        if (r == 0) {
+#if KIT_COMPOSE_AVX2
+            if (wide)
+                SpansOf4(edges, j, i0, i1, &spans);
+            else
+#endif
+                SpansOf(edges, j, std::min(4, j1 - j), i0, i1, &spans);
+        }
+        const double py = spans.py[r];
+        const int lo = spans.lo[r], hi = spans.hi[r];
         if (lo >= hi) continue;
         const int n = hi - lo;
         uint32_t* d = p.px + static_cast<size_t>(j) * p.width + lo;

@@ -191,8 +191,9 @@ TEST(Compositor, AddedCopiesGiveTheSamePixels) {
 }
 
 // Rows eight pixels at a time (where the processor has them) and four at a time give the same
-// pictures: unscaled, stretched, turned and mirrored quads, over the sheet and off its edges, in
-// the alpha and additive blends and every kind of colour.
+// pictures, and so do a turned quad's spans found four rows at once and row by row: unscaled,
+// stretched, turned (some square to the picture) and mirrored quads, over the sheet and off its
+// edges, in the alpha and additive blends and every kind of colour.
 TEST(Compositor, WideRowsGiveTheSamePixels) {
     Rng rng{4096};
     constexpr int kW = 200, kH = 150;
@@ -217,7 +218,16 @@ TEST(Compositor, WideRowsGiveTheSamePixels) {
                 q.dw = kind == 0 ? q.sw : w * 2;
                 q.dh = kind == 0 ? q.sh : h * 2;
                 q.rotated = kind >= 2;
-                Turn(q, q.dx + w, q.dy + h, w * 2, h * 2, rng.real(0, 6.2831853f));
+                float angle = rng.real(0, 6.2831853f), cx = q.dx + w, cy = q.dy + h, tw = w * 2, th = h * 2;
+                if (n % 8 >= 6) {
+                    // Turned quads square to the picture, their edges through pixel centres.
+                    angle = 0;
+                    tw = std::floor(w) * 2;
+                    th = std::floor(h) * 2;
+                    cx = q.dx + 0.5f + tw / 2;
+                    cy = q.dy + 0.5f + th / 2;
+                }
+                Turn(q, cx, cy, tw, th, angle);
                 q.argb = colour;
                 quads.push_back(q);
             }

@@ -108,6 +108,15 @@ int main() {
     std::printf("whole frame (refill 500 effects, logic, queue, compose, upload, present), %d frames:\n", n);
     std::printf("  mean %.3f ms = %.3f of a frame at 60; worst %.3f ms = %.3f; composing %.3f of the mean\n", mean,
                 mean / frameMs, worst, worst / frameMs, oursMs / mean);
+    // Other work on the machine (a shared host's other guests) slows whole stretches of frames:
+    // the stretch of 60 that ran quietest tells the frame's own cost.
+    double quietest = 1e9;
+    for (int first = 0; first + 60 <= n; first += 60) {
+        double sum = 0;
+        for (int i = first; i < first + 60; ++i) sum += ms[i];
+        quietest = std::min(quietest, sum / 60);
+    }
+    std::printf("  quietest 60 frames: mean %.3f ms = %.3f of a frame at 60\n", quietest, quietest / frameMs);
     bench_game::stop();
     return 0;
 }

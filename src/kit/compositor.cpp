@@ -492,11 +492,12 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
                           const PointSetup8& s) {
     static_assert(Rows >= 1 && Rows <= kPickRows);
     const size_t stride = static_cast<size_t>(im.width);
+    const uint32_t* const px = im.px;  // held: the stores to the picture could alias im
     int64_t ug = u + s.across.first, vg = v + s.down.first;
     int i = 0;
     for (; i + 8 <= n; i += 8, ug += du * 8, vg += dv * 8) {
         const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
-        const uint32_t* row = im.px + static_cast<size_t>(v0) * stride + u0;
+        const uint32_t* row = px + static_cast<size_t>(v0) * stride + u0;
         const __m256i across = FromFirst(ug, s.across);
         const __m256i down = FromFirst(vg, s.down);
         __m256i sp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);

@@ -917,7 +917,7 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
     PointJob* jobs = Jobs(j1 - j0);
     int inside = 0;
     const Edges edges{ax, ay, bx, by, tx, ty};
-    const bool wide = HasAvx2();
+    [[maybe_unused]] const bool wide = HasAvx2();  // read only where the AVX2 rows are built
     Spans4 spans;
     for (int j = j0; j < j1; ++j) {
         const int r = (j - j0) % 4;

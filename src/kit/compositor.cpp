@@ -282,7 +282,9 @@ void PointRow(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, in
 #if KIT_COMPOSE_AVX2
 // Where the processor has AVX2 (chosen at run time) the rows of the alpha and additive blends go
 // eight pixels at a time: the same arithmetic as the four-pixel rows above, each 128-bit half of a
-// register doing what one SSE2 register does, so the same pixels.
+// register doing what one SSE2 register does, so the same pixels. The compiler clears the upper
+// halves of the registers on the way out of each such function, so the SSE code after it runs
+// unslowed.
 #define KIT_AVX2 __attribute__((target("avx2")))
 
 KIT_AVX2 inline __m256i Div255x16(__m256i x) {
@@ -393,7 +395,6 @@ KIT_AVX2 void BlendRow8(uint32_t* d, const uint32_t* s, int n, uint32_t colour) 
         const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), FirstLanes(n - i));
         BlendLast<B, M>(d + i, sv, n - i, k);
     }
-    _mm256_zeroupper();  // the code after this uses SSE, slowed by dirty upper halves
 }
 
 // Eight samples' coordinates as lanes (whole texels and fractions, as StartLanes gives them), or
@@ -546,7 +547,6 @@ template <Blend B, Mod M>
 KIT_AVX2 void PointRows8(const PointJob* jobs, int count, const Image& im, int64_t du, int64_t dv, uint32_t colour) {
     const PointSetup8 s = MakePointSetup8<M>(im, du, dv, colour);
     for (int r = 0; r < count; ++r) PointRowWith<B, M>(jobs[r].d, im, jobs[r].u, jobs[r].v, du, dv, jobs[r].n, s);
-    _mm256_zeroupper();
 }
 #endif
 
@@ -704,17 +704,13 @@ void SampleLinear(const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv,
     }
 }
 
-std::vector<uint32_t>& Scratch(int n) {
-    static std::vector<uint32_t> scratch;
-    if (static_cast<int>(scratch.size()) < n) scratch.resize(static_cast<size_t>(n));
-    return scratch;
-}
-
-// Room for a quad's point-sampled rows, one per row of the picture at most.
-PointJob* Jobs(int n) {
-    static std::vector<PointJob> jobs;
-    if (static_cast<int>(jobs.size()) < n) jobs.resize(static_cast<size_t>(n));
-    return jobs.data();
+// Room for n items of T, kept from quad to quad and grown as needed: a row's samples (one per
+// pixel of a row at most), a quad's point-sampled rows (one per row of the picture at most).
+template <typename T>
+T* Room(int n) {
+    static std::vector<T> room;
+    if (static_cast<int>(room.size()) < n) room.resize(static_cast<size_t>(n));
+    return room.data();
 }
 
 const uint32_t* WhiteRow(int n) {
@@ -818,7 +814,6 @@ KIT_AVX2 void SpansOf4(const Edges& e, int j, int i0, int i1, Spans4* s) {
     _mm256_storeu_pd(s->py, py);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(s->lo), _mm256_cvttpd_epi32(lo));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(s->hi), _mm256_cvttpd_epi32(hi));
-    _mm256_zeroupper();
 }
 #endif
 
@@ -866,9 +861,9 @@ void DrawAxisAligned(const Picture& p, const Image& im, const Quad& q, const Row
 
     const double su = static_cast<double>(q.sw) / q.dw, sv = static_cast<double>(q.sh) / q.dh;
     const int64_t u = Fixed(q.sx + (i0 + 0.5 - q.dx) * su) - at.u, du = FixedStep(su);
-    uint32_t* samples = Scratch(n).data();
+    uint32_t* samples = Room<uint32_t>(n);
     // Rows sampled inside the image go together at the end (no two rows share a pixel).
-    PointJob* jobs = Jobs(j1 - j0);
+    PointJob* jobs = Room<PointJob>(j1 - j0);
     int inside = 0;
     for (int j = j0; j < j1; ++j) {
         const int64_t v = Fixed(q.sy + (j + 0.5 - q.dy) * sv) - at.v;
@@ -912,9 +907,9 @@ void DrawRotated(const Picture& p, const Image& im, const Quad& q, const Rows& r
 
     const double ux = q.sw * ax, uy = q.sw * ay, vx = q.sh * bx, vy = q.sh * by;
     const int64_t du = FixedStep(ux), dv = FixedStep(vx);
-    uint32_t* samples = Scratch(i1 - i0).data();
+    uint32_t* samples = Room<uint32_t>(i1 - i0);
     const uint32_t* white = im.px ? nullptr : WhiteRow(i1 - i0);
-    PointJob* jobs = Jobs(j1 - j0);
+    PointJob* jobs = Room<PointJob>(j1 - j0);
     int inside = 0;
     const Edges edges{ax, ay, bx, by, tx, ty};
     [[maybe_unused]] const bool wide = HasAvx2();  // read only where the AVX2 rows are built

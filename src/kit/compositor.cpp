@@ -385,6 +385,11 @@ KIT_AVX2 inline void BlendLast(uint32_t* d, __m256i sv, int count, const Lanes8&
     Blend8<B, M>(First8{d, FirstLanes(count)}, sv, k);
 }
 
+// The last `count` (under eight) of eight lanes.
+KIT_AVX2 inline __m256i LastLanes(int count) {
+    return _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(7 - count));
+}
+
 template <Blend B, Mod M>
 KIT_AVX2 void BlendRow8(uint32_t* d, const uint32_t* s, int n, uint32_t colour) {
     if (n <= 0) return;
@@ -526,6 +531,7 @@ KIT_AVX2 inline void PointRowWith(uint32_t* d, const Image& im, int64_t u, int64
             default: break;
         }
     }
+    if (i == n) return;
     Steps8 at;
     StartLanes8(u + du * i, du, &at.uw, &at.uf);
     StartLanes8(v + dv * i, dv, &at.vw, &at.vf);
@@ -534,6 +540,19 @@ KIT_AVX2 inline void PointRowWith(uint32_t* d, const Image& im, int64_t u, int64
         const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
         Blend8<B, M>(Whole8{d + i}, _mm256_i32gather_epi32(px, index, 4), s.k);
         Advance8(at, s.step);
+    }
+    if constexpr (M == Mod::Added) {
+        // A copy's texels are added as they are, and nothing added leaves a pixel as it was: the
+        // row's last eight samples are added whole, the ones already done cleared, which costs
+        // less than the masked reads and writes of the few past the last whole eight.
+        if (i < n && n >= 8) {
+            StartLanes8(u + du * (n - 8), du, &at.uw, &at.uf);
+            StartLanes8(v + dv * (n - 8), dv, &at.vw, &at.vf);
+            const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
+            const __m256i sv = _mm256_and_si256(_mm256_i32gather_epi32(px, index, 4), LastLanes(n - i));
+            Blend8<B, M>(Whole8{d + n - 8}, sv, s.k);
+            return;
+        }
     }
     if (i < n) {
         // The lanes past the row's end are not read: their texels may lie outside the image.

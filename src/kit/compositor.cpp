@@ -436,28 +436,38 @@ KIT_AVX2 inline void StartLanes8(int64_t u, int64_t du, __m256i* whole, __m256i*
 }
 
 // How far a group's eight samples lie from its first column (or row), in 32.32 fixed point: the
-// group starts at the first sample's coordinate, or at the last one's when they step back. Samples
-// 0, 1, 4 and 5 go in the one register, 2, 3, 6 and 7 in the other (see FromFirst).
+// group starts at the first sample's coordinate, or at the last one's when they step back. A
+// sample's whole texels from the group's first are the whole part of its offset, one more when the
+// fraction of the group's start and the offset's fraction carry past one: that is, when the start's
+// fraction is above the one's complement of the offset's. The fractions are compared signed, with
+// their top bits flipped.
 struct GroupOffsets {
     int64_t first;  // from the row's first sample to the group's start
-    __m256i lanes[2];
+    __m256i whole;  // each sample's whole texels from the group's first
+    __m256i past;   // the start's fractions (top bit flipped) above which each sample carries one
 };
 
 KIT_AVX2 inline GroupOffsets GroupOffsetsOf(int64_t step) {
     const int64_t first = step < 0 ? step * 7 : 0;
-    auto at = [&](int j) { return step * j - first; };
-    return GroupOffsets{first,
-                        {_mm256_setr_epi64x(at(0), at(1), at(4), at(5)), _mm256_setr_epi64x(at(2), at(3), at(6), at(7))}};
+    alignas(32) int32_t whole[8], past[8];
+    for (int j = 0; j < 8; ++j) {
+        const uint64_t at = static_cast<uint64_t>(step * j - first);
+        whole[j] = static_cast<int32_t>(at >> 32);
+        past[j] = static_cast<int32_t>(~static_cast<uint32_t>(at) ^ 0x80000000u);
+    }
+    return GroupOffsets{first, _mm256_load_si256(reinterpret_cast<const __m256i*>(whole)),
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(past))};
 }
 
-// Each sample's texel counted from its group's first, the group starting at g: the fraction of g
-// plus each offset in 64-bit lanes, whose high halves picked side by side come in the samples'
-// order.
-KIT_AVX2 inline __m256i FromFirst(int64_t g, const GroupOffsets& o) {
-    const __m256i f = _mm256_set1_epi64x(g & 0xFFFFFFFF);
-    const __m256 a = _mm256_castsi256_ps(_mm256_add_epi64(f, o.lanes[0]));
-    const __m256 b = _mm256_castsi256_ps(_mm256_add_epi64(f, o.lanes[1]));
-    return _mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xDD));
+// The low half of a coordinate, its top bit flipped, in every lane: the group start's fraction as
+// GroupOffsets compares it. Stepping it by a step's low half keeps it so.
+KIT_AVX2 inline __m256i FlippedFraction(int64_t g) {
+    return _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(g) ^ 0x80000000u));
+}
+
+// Each sample's texel counted from its group's first, the group's start fraction given flipped.
+KIT_AVX2 inline __m256i FromFirst(__m256i fraction, const GroupOffsets& o) {
+    return _mm256_sub_epi32(o.whole, _mm256_cmpgt_epi32(fraction, o.past));
 }
 
 // What the point-sampled rows of one quad share: the colour's lanes, the step of eight samples,
@@ -496,21 +506,35 @@ KIT_AVX2 inline PointSetup8 MakePointSetup8(const Image& im, int64_t du, int64_t
 template <Blend B, Mod M, int Rows>
 KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, int64_t du, int64_t dv, int n,
                           const PointSetup8& s) {
-    static_assert(Rows >= 1 && Rows <= kPickRows);
+    static_assert(Rows >= 2 && Rows <= kPickRows);
     const size_t stride = static_cast<size_t>(im.width);
     const uint32_t* const px = im.px;  // held: the stores to the picture could alias im
     int64_t ug = u + s.across.first, vg = v + s.down.first;
+    __m256i fu = FlippedFraction(ug), fv = FlippedFraction(vg);
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(du * 8)), stepV = _mm256_set1_epi32(static_cast<int32_t>(dv * 8));
     int i = 0;
     for (; i + 8 <= n; i += 8, ug += du * 8, vg += dv * 8) {
         const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
         const uint32_t* row = px + static_cast<size_t>(v0) * stride + u0;
-        const __m256i across = FromFirst(ug, s.across);
-        const __m256i down = FromFirst(vg, s.down);
+        const __m256i across = FromFirst(fu, s.across);
+        const __m256i carry = _mm256_cmpgt_epi32(fv, s.down.past);
+        fu = _mm256_add_epi32(fu, stepU);
+        fv = _mm256_add_epi32(fv, stepV);
         __m256i sp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
-        for (int r = 1; r < Rows; ++r) {
-            const __m256i next = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + r * stride)), across);
-            sp = _mm256_blendv_epi8(sp, next, _mm256_cmpgt_epi32(down, _mm256_set1_epi32(r - 1)));
+        const __m256i next = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + stride)), across);
+        if constexpr (Rows == 2) {
+            // Two rows: every sample lies under a row from the group's start, so only a carry
+            // takes it to the next.
+            sp = _mm256_blendv_epi8(sp, next, carry);
+        } else {
+            const __m256i down = _mm256_sub_epi32(s.down.whole, carry);
+            sp = _mm256_blendv_epi8(sp, next, _mm256_cmpgt_epi32(down, _mm256_setzero_si256()));
+            for (int r = 2; r < Rows; ++r) {
+                const __m256i further = _mm256_permutevar8x32_epi32(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + r * stride)), across);
+                sp = _mm256_blendv_epi8(sp, further, _mm256_cmpgt_epi32(down, _mm256_set1_epi32(r - 1)));
+            }
         }
         Blend8<B, M>(Whole8{d + i}, sp, s.k);
     }

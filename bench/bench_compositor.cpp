@@ -89,7 +89,7 @@ int main() {
                 100.0 * differ / (a.empty() ? 1 : a.size()));
 
     // The whole frame of that map, the pool refilled every frame.
-    const int n = 300;
+    const int n = 1200;  // twenty seconds of play, so that a quiet second is likely among them
     std::vector<double> ms;
     ms.reserve(n);
     for (int i = 0; i < n; ++i) {

@@ -511,7 +511,8 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
     const uint32_t* const px = im.px;  // held: the stores to the picture could alias im
     int64_t ug = u + s.across.first, vg = v + s.down.first;
     __m256i fu = FlippedFraction(ug), fv = FlippedFraction(vg);
-    const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(du * 8)), stepV = _mm256_set1_epi32(static_cast<int32_t>(dv * 8));
+    const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(du * 8));
+    const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(dv * 8));
     int i = 0;
     for (; i + 8 <= n; i += 8, ug += du * 8, vg += dv * 8) {
         const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
@@ -524,8 +525,8 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
         const __m256i next = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + stride)), across);
         if constexpr (Rows == 2) {
-            // Two rows: every sample lies under a row from the group's start, so only a carry
-            // takes it to the next.
+            // Two rows: every offset down is under one row, so a sample is in the next row only
+            // where its fraction carries.
             sp = _mm256_blendv_epi8(sp, next, carry);
         } else {
             const __m256i down = _mm256_sub_epi32(s.down.whole, carry);

@@ -92,12 +92,15 @@ int main() {
     const int n = 1200;  // twenty seconds of play, so that a quiet second is likely among them
     std::vector<double> ms;
     ms.reserve(n);
+    KitTest::TimeComposing(true);
     for (int i = 0; i < n; ++i) {
         const double t0 = CpuNow();
         bench_game::fillEffects(i);
         bench_game::frame();
         ms.push_back((CpuNow() - t0) * 1000);
     }
+    const double composingMs = KitTest::ComposingSeconds() * 1000 / n;
+    KitTest::TimeComposing(false);
     double mean = 0, worst = 0;
     for (double v : ms) {
         mean += v;
@@ -107,7 +110,7 @@ int main() {
     const double frameMs = 1000.0 / 60.0;
     std::printf("whole frame (refill 500 effects, logic, queue, compose, upload, present), %d frames:\n", n);
     std::printf("  mean %.3f ms = %.3f of a frame at 60; worst %.3f ms = %.3f; composing %.3f of the mean\n", mean,
-                mean / frameMs, worst, worst / frameMs, oursMs / mean);
+                mean / frameMs, worst, worst / frameMs, composingMs / mean);
     // Other work on the machine (a shared host's other guests) slows whole stretches of frames:
     // the stretch of 60 that ran quietest tells the frame's own cost.
     double quietest = 1e9;

@@ -254,8 +254,31 @@ const PendingQuad* FirstVisible(const PendingQuad* begin, const PendingQuad* end
     return nullptr;
 }
 
+// This thread's processor time spent composing into the picture, when benchmarks ask for it.
+bool timeComposing = false;
+double composingSeconds = 0;
+
+double ThreadSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+}
+
+// Adds the time from its making to its end to composingSeconds, when asked to and timing is on.
+struct ComposingTimer {
+    explicit ComposingTimer(bool mine) : on(mine && timeComposing), start(on ? ThreadSeconds() : 0) {}
+    ~ComposingTimer() {
+        if (on) composingSeconds += ThreadSeconds() - start;
+    }
+    ComposingTimer(const ComposingTimer&) = delete;
+    ComposingTimer& operator=(const ComposingTimer&) = delete;
+    bool on;
+    double start;
+};
+
 // Composes quads [begin, end) in order into the picture given.
 void ComposeRun(const PendingQuad* begin, const PendingQuad* end, std::vector<uint32_t>& into, bool count) {
+    const ComposingTimer timer(&into == &picture);
     if (into.size() < static_cast<size_t>(screenW) * screenH) return;
     if (&into == &picture) SettleClear(FirstVisible(begin, end));
     const KitCompose::Picture pic = PictureOf(into);
@@ -536,7 +559,10 @@ void Luna3D::EndScene() {
 void Luna3D::Present() {
     if (!renderer) return;
     FlushPending();
-    SettleClear(nullptr);
+    {
+        const ComposingTimer timer(true);
+        SettleClear(nullptr);
+    }
     capture.active = false;
     if ((renderTargetsReset || renderDeviceReset) && !RecoverFromReset()) return;
     if (!stream) return;
@@ -973,6 +999,13 @@ void KitTest::ComposeCaptured() {
                       FirstVisible(capture.quads.data(), capture.quads.data() + capture.quads.size()));
     ComposeRun(capture.quads.data(), capture.quads.data() + capture.quads.size(), capturedOurs, false);
 }
+
+void KitTest::TimeComposing(bool on) {
+    timeComposing = on;
+    composingSeconds = 0;
+}
+
+double KitTest::ComposingSeconds() { return composingSeconds; }
 
 bool KitTest::RenderCapturedWithSdl() {
     if (!SdlReferenceUp()) return false;

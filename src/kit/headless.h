@@ -62,6 +62,10 @@ void ComposeCaptured();
 bool RenderCapturedWithSdl();
 // The pictures the last two replays made (either pointer may be null).
 bool CapturedPictures(std::vector<uint32_t>* ours, std::vector<uint32_t>* sdl);
+// While on, the processor time this thread spends composing the game's own picture (the frames'
+// quads and clears, not the replays) is added up; turning it on or off starts again from zero.
+void TimeComposing(bool on);
+double ComposingSeconds();
 
 // SDL's report that the renderer lost its targets (false) or its device (true), put in the event
 // queue as the renderer would; the next Present makes its texture (and renderer) again.

@@ -444,6 +444,28 @@ TEST_F(Graphics, QuadsOfAlphaZeroAreNotComposedWhenBlended) {
     EXPECT_EQ(KitTest::CapturedQuads(), 1);
 }
 
+TEST_F(Graphics, ComposingTimeCountsTheFramesOwnComposingOnly) {
+    // The whole-frame benchmark splits its time by this: only composing the game's picture counts,
+    // not the replays, and nothing while it is off.
+    CSprite2D* b = Batch(1);
+    KitTest::CaptureNextFrame();
+    KitTest::TimeComposing(true);
+    Luna3D::Clear(3, kBlack, 1.0f, 0);
+    for (int i = 0; i < 10; ++i) Rect(b, 0, 0, 640, 480, 100, 0x80FF0000);
+    Draw(b);
+    Luna3D::Present();
+    const double composed = KitTest::ComposingSeconds();
+    EXPECT_GT(composed, 0);
+    KitTest::ComposeCaptured();
+    EXPECT_EQ(KitTest::ComposingSeconds(), composed);
+    KitTest::TimeComposing(false);
+    EXPECT_EQ(KitTest::ComposingSeconds(), 0);
+    Draw(b);
+    Luna3D::Present();
+    EXPECT_EQ(KitTest::ComposingSeconds(), 0);
+    CSprite2D::ClearBatch(b);
+}
+
 TEST_F(Graphics, RendererResetMakesThePresentTextureAgain) {
     CSprite2D* b = Batch(1);
     Rect(b, 100, 100, 50, 50, 100, kGreen);

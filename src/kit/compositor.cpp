@@ -514,6 +514,8 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
     const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(du * 8));
     const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(dv * 8));
     int i = 0;
+    // Two groups a turn, so that the loop counts half as often.
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8, ug += du * 8, vg += dv * 8) {
         const int u0 = static_cast<int>(ug >> 32), v0 = static_cast<int>(vg >> 32);
         const uint32_t* row = px + static_cast<size_t>(v0) * stride + u0;

@@ -445,6 +445,7 @@ struct GroupOffsets {
     int64_t first;  // from the row's first sample to the group's start
     __m256i whole;  // each sample's whole texels from the group's first
     __m256i past;   // the start's fractions (top bit flipped) above which each sample carries one
+    __m256i next;   // the low half of eight steps: from one group's start fraction to the next's
 };
 
 KIT_AVX2 inline GroupOffsets GroupOffsetsOf(int64_t step) {
@@ -456,7 +457,8 @@ KIT_AVX2 inline GroupOffsets GroupOffsetsOf(int64_t step) {
         past[j] = static_cast<int32_t>(~static_cast<uint32_t>(at) ^ 0x80000000u);
     }
     return GroupOffsets{first, _mm256_load_si256(reinterpret_cast<const __m256i*>(whole)),
-                        _mm256_load_si256(reinterpret_cast<const __m256i*>(past))};
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(past)),
+                        _mm256_set1_epi32(static_cast<int32_t>(step * 8))};
 }
 
 // The low half of a coordinate, its top bit flipped, in every lane: the group start's fraction as
@@ -511,8 +513,6 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
     const uint32_t* const px = im.px;  // held: the stores to the picture could alias im
     int64_t ug = u + s.across.first, vg = v + s.down.first;
     __m256i fu = FlippedFraction(ug), fv = FlippedFraction(vg);
-    const __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(du * 8));
-    const __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(dv * 8));
     int i = 0;
     // Two groups a turn, so that the loop counts half as often.
 #pragma GCC unroll 2
@@ -521,8 +521,8 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
         const uint32_t* row = px + static_cast<size_t>(v0) * stride + u0;
         const __m256i across = FromFirst(fu, s.across);
         const __m256i carry = _mm256_cmpgt_epi32(fv, s.down.past);
-        fu = _mm256_add_epi32(fu, stepU);
-        fv = _mm256_add_epi32(fv, stepV);
+        fu = _mm256_add_epi32(fu, s.across.next);
+        fv = _mm256_add_epi32(fv, s.down.next);
         __m256i sp = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)), across);
         const __m256i next = _mm256_permutevar8x32_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + stride)), across);
@@ -542,6 +542,12 @@ KIT_AVX2 int PickedGroups(uint32_t* d, const Image& im, int64_t u, int64_t v, in
         Blend8<B, M>(Whole8{d + i}, sp, s.k);
     }
     return i;
+}
+
+// The texels' indices of the eight samples at `at`: whole v times the width plus whole u, in one
+// multiply-add of their 16-bit halves.
+KIT_AVX2 inline __m256i IndexOf(const Steps8& at, const PointSetup8& s) {
+    return _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
 }
 
 template <Blend B, Mod M>
@@ -564,7 +570,7 @@ KIT_AVX2 inline void PointRowWith(uint32_t* d, const Image& im, int64_t u, int64
     StartLanes8(v + dv * i, dv, &at.vw, &at.vf);
     const int* px = reinterpret_cast<const int*>(im.px);
     for (; i + 8 <= n; i += 8) {
-        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
+        const __m256i index = IndexOf(at, s);
         Blend8<B, M>(Whole8{d + i}, _mm256_i32gather_epi32(px, index, 4), s.k);
         Advance8(at, s.step);
     }
@@ -575,7 +581,7 @@ KIT_AVX2 inline void PointRowWith(uint32_t* d, const Image& im, int64_t u, int64
         if (i < n && n >= 8) {
             StartLanes8(u + du * (n - 8), du, &at.uw, &at.uf);
             StartLanes8(v + dv * (n - 8), dv, &at.vw, &at.vf);
-            const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
+            const __m256i index = IndexOf(at, s);
             const __m256i sv = _mm256_and_si256(_mm256_i32gather_epi32(px, index, 4), LastLanes(n - i));
             Blend8<B, M>(Whole8{d + n - 8}, sv, s.k);
             return;
@@ -583,7 +589,7 @@ KIT_AVX2 inline void PointRowWith(uint32_t* d, const Image& im, int64_t u, int64
     }
     if (i < n) {
         // The lanes past the row's end are not read: their texels may lie outside the image.
-        const __m256i index = _mm256_madd_epi16(_mm256_or_si256(at.uw, _mm256_slli_epi32(at.vw, 16)), s.toIndex);
+        const __m256i index = IndexOf(at, s);
         const __m256i sv = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), px, index, FirstLanes(n - i), 4);
         BlendLast<B, M>(d + i, sv, n - i, s.k);
     }

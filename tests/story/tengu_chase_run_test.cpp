@@ -1,0 +1,181 @@
+// The two-tengu chase in the real main loop on the stand-in set, headless: the player walks
+// into the gap of world 3's map 2 that leads up into the chase map (3_14) with the view climbing
+// on its own, the chase waits and talks (skipped with CHANGEF), both flyers chase, a gust
+// pushes the player and a camera frame's flash hits; the player walks off a ledge into the
+// shaft and falls out of the view, and the chase starts again near the top of map 12, where the
+// player climbs the ledges to the top for achievement 3 and then leaves through a band.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frame/key_config.h"
+#include "frame/resources.h"
+#include "objects/enemy_base.h"
+#include "stage/camera.h"
+#include "stage/game_scene.h"
+#include "stage/object_manager.h"
+#include "stage/player.h"
+#include "stage/save_data.h"
+#include "stage/stage_state.h"
+#include "stage/world_sheets.h"
+#include "story/tengu_chase.h"
+#include "support/game_run.h"
+
+namespace {
+
+class TenguChaseRun : public GameRun {
+protected:
+    // Play moves to another world's map as a warp would leave it.
+    static void enter(int world, int map, float x, float y) {
+        releaseWorldSheets(cStageState::world);
+        cStageState::world = world;
+        cStageState::map = map;
+        cStageState::startX = x;
+        cStageState::startY = y;
+        loadWorldSheets();
+        cGameScene::restartMap();
+    }
+    // The player put standing on a ledge whose top is `top`, the view left as it is (it climbs
+    // on its own in the chase).
+    static void standAt(float x, float top) {
+        cKobbel::stop();
+        cKobbel::setPosition(x, top - 30.0f);
+    }
+    // The map's n-th row of tiles has its top here.
+    static float rowTop(int row) { return 40.0f * static_cast<float>(row - 1); }
+    static cEnemyObjectBase* newestOfReach(float reach) {
+        cEnemyObjectBase* found = nullptr;
+        for (cEnemyObjectBase* o : cObjectManager::stageObjects)
+            if (o->contactRadius == reach && o->removed == 0) found = o;
+        return found;
+    }
+    static Boss03* chase() { return dynamic_cast<Boss03*>(currentBoss); }
+    void waitForMap(int world, int map, int limit) {
+        for (int i = 0; i < limit && !(cStageState::world == world && cStageState::map == map &&
+                                      cStageState::changeRequested == 0);
+             ++i)
+            frame(0);
+        ASSERT_EQ(cStageState::world, world);
+        ASSERT_EQ(cStageState::map, map);
+        ASSERT_EQ(cStageState::changeRequested, 0);
+    }
+    // The wait, then the talk skipped with CHANGEF held, up to the chase's first frame.
+    void throughTheTalk(Boss03* boss) {
+        int waited = 0;
+        while (boss->phase == Boss03::kWaitPhase && waited++ < 100) frame(0);
+        ASSERT_EQ(boss->phase, Boss03::kTalkPhase);
+        EXPECT_EQ(boss->bonusKept, 1);
+        frame(0);
+        EXPECT_EQ(cGameScene::talkActive, 1);
+        int talking = 0;
+        while (boss->phase == Boss03::kTalkPhase && talking++ < 80) frame(Button::CHANGEF);
+        ASSERT_EQ(boss->phase, Boss03::kChasePhase);
+        EXPECT_EQ(cGameScene::eventMode, 0);
+        EXPECT_EQ(currentBgmId, 10);
+        frame(0);
+        EXPECT_EQ(cGameScene::talkActive, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
+    startGame(0);
+    cSaveData::achievements[3] = 0;
+    enter(3, 2, 440.0f, 80.0f);
+    frames(30);
+
+    // Into the gap of the edge row that leads up into the chase (its centre at x 1120).
+    putPlayer(1020.0f, 880.0f);
+    frame(0);
+    int walked = 0;
+    while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
+    ASSERT_EQ(cStageState::changeRequested, 1);
+    waitForMap(3, 14, 60);
+    EXPECT_EQ(cCameraState::panMode, 1) << "the view climbs on its own";
+    ASSERT_EQ(cGameScene::bossActive, 1);
+    Boss03* first = chase();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->x, 200.0f);
+    EXPECT_EQ(first->flyer2X, 300.0f);
+    throughTheTalk(first);
+    EXPECT_GT(first->y, 4100.0f) << "they sank into the view during the talk";
+
+    // The chase: the player keeps up with the view by the ledges (put on the one four rows up).
+    standAt(160.0f, rowTop(112));
+    const float start1x = first->x, start1y = first->y, start2x = first->flyer2X, start2y = first->flyer2Y;
+    const float viewAtStart = cCameraState::y;
+    bool pushed = false;
+    cEnemyObjectBase* flash = nullptr;
+    float standX = 0.0f, standY = 0.0f;
+    const int lifeBefore = cKobbel::life;
+    for (int t = 1; t <= 430; ++t) {
+        frame(0);
+        if (!flash && (flash = newestOfReach(35.0f)) != nullptr) {
+            standX = flash->x;  // the frame closes on where the player stands
+            standY = flash->y;
+            EXPECT_EQ(standX, cKobbel::x);
+        }
+        if (const cEnemyObjectBase* g = newestOfReach(40.0f)) {
+            // In the gust's reach the player's speed takes its push (a standing player's is 0).
+            const float dx = g->x - cKobbel::x, dy = g->y - cKobbel::y;
+            const bool touching = std::sqrt(dx * dx + dy * dy) <= 52.0f;
+            pushed = pushed || (touching && (cKobbel::vx != 0.0f || cKobbel::vy != 0.0f));
+        }
+        if (t == 360) {
+            ASSERT_TRUE(pushed) << "a gust pushed the player";
+            ASSERT_NE(flash, nullptr);
+            // Had the gust pushed the player out of the frame, it steps back in before the flash.
+            if (cKobbel::x != standX || cKobbel::y != standY) standAt(standX, standY + 30.0f);
+        }
+    }
+    EXPECT_EQ(first->state, Boss03::kChase);
+    EXPECT_NEAR(cCameraState::y, viewAtStart - 215.0f, 2.0f) << "half a pixel a frame";
+    EXPECT_NE(first->x, start1x);
+    EXPECT_NE(first->y, start1y);
+    EXPECT_NE(first->flyer2X, start2x);
+    EXPECT_NE(first->flyer2Y, start2y);
+    EXPECT_EQ(lifeBefore - cKobbel::life, 1) << "the flash hit once";
+    EXPECT_EQ(first->fellOff, 0);
+
+    // Off the right end of a ledge into the shaft: out of the view, one flash, and after 20
+    // frames the chase starts again on map 12.
+    standAt(430.0f, rowTop(110));
+    int falling = 0;
+    while (first->fellOff == 0 && falling++ < 200) frame(Button::RIGHT);
+    ASSERT_EQ(first->fellOff, 1);
+    EXPECT_GE(cKobbel::hitBottom - cCameraState::y, 560.0f);
+    for (int i = 0; i < 18; ++i) frame(0);
+    EXPECT_EQ(cStageState::changeRequested, 0);
+    frame(0);
+    EXPECT_EQ(cStageState::changeRequested, 1);
+    waitForMap(3, 12, 60);
+    EXPECT_EQ(cKobbel::x, 960.0f);
+    EXPECT_EQ(cCameraState::panMode, 0);
+    Boss03* second = chase();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "a new chase";
+    EXPECT_EQ(cSaveData::achievements[3], 0);
+    throughTheTalk(second);
+
+    // Up the three ledges above the start (put on each in turn) to the top of the map.
+    standAt(1100.0f, rowTop(6));
+    frames(3);
+    standAt(900.0f, rowTop(4));
+    frames(3);
+    EXPECT_EQ(second->state, Boss03::kFastChase) << "the view is above y 1000";
+    EXPECT_EQ(cSaveData::achievements[3], 0);
+    standAt(1060.0f, rowTop(2));
+    frames(3);
+    EXPECT_LT(cKobbel::hitTop, 30.0f);
+    EXPECT_EQ(cSaveData::achievements[3], 1) << "the top without the statue form";
+
+    // Down on the floor (put there) and right into the band that leads to map 11.
+    putPlayer(1200.0f, 5960.0f);
+    frame(0);
+    walked = 0;
+    while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
+    ASSERT_EQ(cStageState::changeRequested, 1);
+    waitForMap(3, 11, 60);
+    EXPECT_EQ(cGameScene::bossActive, 0) << "the chase ends with its map";
+}

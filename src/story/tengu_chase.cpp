@@ -95,13 +95,14 @@ bool stepCycle(Flyer f) {
 
 // A flyer flies along its aim while it has not flown long since the aim was taken, or while it
 // lies inside the band of the view it keeps to. It never dives at a player far down the view.
-void fly(Flyer f, float speed) {
+// Either flyer's flight ends flyer 1's throw (`throwPose`).
+void fly(Flyer f, float speed, int32_t& throwPose) {
     if (f.stunned == 1) return;
     const float vx = f.x - cCameraState::x;
     const float vy = f.y - cCameraState::y;
     const bool inBand = 100.0f <= vx && vx <= 540.0f && 40.0f <= vy && vy <= 840.0f;
     if (!(f.moveCount <= 30 || inBand)) return;
-    f.pose = 0;
+    throwPose = 0;
     f.moveCount += 1;
     f.x += LunaAngle::Cos(f.aim) * speed;
     const float s = LunaAngle::Sin(f.aim);
@@ -199,8 +200,8 @@ void Boss03::update() {
     }
 
     const float speed = state == kFastChase ? 5.0f : 4.0f;
-    fly(one, speed);
-    fly(two, speed);
+    fly(one, speed, pose);
+    fly(two, speed, pose);
 
     const bool fast = state == kFastChase;
     const int32_t p1 = fast ? 280 : 300;

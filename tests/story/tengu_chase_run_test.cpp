@@ -10,6 +10,7 @@
 
 #include "frame/key_config.h"
 #include "frame/resources.h"
+#include "kit/headless.h"
 #include "objects/enemy_base.h"
 #include "stage/camera.h"
 #include "stage/game_scene.h"
@@ -50,6 +51,19 @@ protected:
         return found;
     }
     static Boss03* chase() { return dynamic_cast<Boss03*>(currentBoss); }
+    // Quads queued this frame from a sprite slot whose source starts at (sx, sy).
+    static int quadsFrom(int slot, float sx, float sy) {
+        int n = 0;
+        for (const KitTest::QuadRecord& q : KitTest::QueuedQuads())
+            n += q.batch == spriteSlotTable[slot].sprite && q.src.x == sx && q.src.y == sy ? 1 : 0;
+        return n;
+    }
+    static int quadsFromRow(int slot, float sy, float w, float h) {
+        int n = 0;
+        for (const KitTest::QuadRecord& q : KitTest::QueuedQuads())
+            n += q.batch == spriteSlotTable[slot].sprite && q.src.y == sy && q.src.w == w && q.src.h == h ? 1 : 0;
+        return n;
+    }
     void waitForMap(int world, int map, int limit) {
         for (int i = 0; i < limit && !(cStageState::world == world && cStageState::map == map &&
                                       cStageState::changeRequested == 0);
@@ -109,8 +123,19 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     cEnemyObjectBase* flash = nullptr;
     float standX = 0.0f, standY = 0.0f;
     const int lifeBefore = cKobbel::life;
+    KitTest::RecordQuads(true);
     for (int t = 1; t <= 430; ++t) {
+        KitTest::ClearQuadRecords();
         frame(0);
+        if (t == 310) {
+            // Both flyers, the frame closing on the player and the gust, from their cells.
+            EXPECT_EQ(quadsFromRow(16, 20, 40, 60), 1) << "flyer 2 flying";
+            EXPECT_EQ(quadsFromRow(16, 180, 40, 60) + quadsFromRow(16, 80, 80, 80) + quadsFromRow(16, 240, 80, 80), 1)
+                << "flyer 1 flying or throwing";
+            EXPECT_EQ(quadsFrom(16, 0, 324), 1) << "the viewfinder";
+            EXPECT_EQ(quadsFrom(16, 100, 324), 1) << "the closing frame";
+            EXPECT_EQ(quadsFromRow(14, 416, 150, 96), 1) << "the gust";
+        }
         if (!flash && (flash = newestOfReach(35.0f)) != nullptr) {
             standX = flash->x;  // the frame closes on where the player stands
             standY = flash->y;
@@ -129,6 +154,7 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
             if (cKobbel::x != standX || cKobbel::y != standY) standAt(standX, standY + 30.0f);
         }
     }
+    KitTest::RecordQuads(false);
     EXPECT_EQ(first->state, Boss03::kChase);
     EXPECT_NEAR(cCameraState::y, viewAtStart - 215.0f, 2.0f) << "half a pixel a frame";
     EXPECT_NE(first->x, start1x);

@@ -309,6 +309,19 @@ TEST_F(TenguChase, FlyersKeepToTheBandAndDoNotDiveAtAPlayerFarDownTheView) {
     }
 }
 
+TEST_F(TenguChase, FlyerOnesThrowLastsUntilEitherFlyerFliesOn) {
+    chasing();
+    holdStill();  // neither flies
+    boss->timer = 1;
+    boss->pose = 1;
+    boss->update();
+    EXPECT_EQ(boss->pose, 1);
+    boss->flyer2MoveCount = 0;  // flyer 2 flies on
+    boss->update();
+    EXPECT_EQ(boss->pose, 0);
+    EXPECT_EQ(boss->flyer2Pose, 0);
+}
+
 TEST_F(TenguChase, AFallOutOfTheViewFlashesOnceAndRestartsOnMap12After20Frames) {
     chasing();
     holdStill();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "frame/key_config.h"
 #include "frame/resources.h"
@@ -204,4 +205,40 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     ASSERT_EQ(cStageState::changeRequested, 1);
     waitForMap(3, 11, 60);
     EXPECT_EQ(cGameScene::bossActive, 0) << "the chase ends with its map";
+}
+
+TEST_F(TenguChaseRun, AChaseMapWithoutLedgesAndWithOddLinesOnlyStartsTheChaseAgain) {
+    // The chase map rewritten: no ledges, chases placed twice and far off, and gusts and frames
+    // placed by the map with odd values.
+    {
+        std::ofstream out(gameFolder() / "data" / "mapdata" / "3_14Enemy.dat", std::ios::binary | std::ios::trunc);
+        out << "32 121\n"
+               "360 4680 999 0 0 0\n"
+               "240 4140 452 7 -3 99\n"
+               "77 99999 -99999 2147483647 1e30 -2147483648\n"
+               "78 -400 4500 -5 nan 2147483647\n"
+               "78 300 4600 0 0 -1\n"
+               "77 300 4600 1 2 3\n"
+               "1000000000 -1000000000 452 0 0 0\n";
+    }
+    startGame(0);
+    enter(3, 2, 440.0f, 80.0f);
+    frames(30);
+    putPlayer(1020.0f, 880.0f);
+    frame(0);
+    int walked = 0;
+    while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
+    waitForMap(3, 14, 60);
+    Boss03* boss = chase();
+    ASSERT_NE(boss, nullptr);
+    throughTheTalk(boss);
+
+    // The player stands on the floor while the view climbs away: it falls out of the view's
+    // reach, and the chase starts again on map 12.
+    int waited = 0;
+    while (boss->fellOff == 0 && waited++ < 600) frame(0);
+    ASSERT_EQ(boss->fellOff, 1);
+    waitForMap(3, 12, 60);
+    EXPECT_NE(chase(), boss);
+    EXPECT_GT(cKobbel::life, 0);
 }

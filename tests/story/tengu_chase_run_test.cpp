@@ -1,9 +1,11 @@
 // The two-tengu chase in the real main loop on the stand-in set, headless: the player walks
 // into the gap of world 3's map 2 that leads up into the chase map (3_14) with the view climbing
-// on its own, the chase waits and talks (skipped with CHANGEF), both flyers chase, a gust
-// pushes the player and a camera frame's flash hits; the player walks off a ledge into the
-// shaft and falls out of the view, and the chase starts again near the top of map 12, where the
-// player climbs the ledges to the top for achievement 3 and then leaves through a band.
+// on its own, the chase waits and talks (skipped with CHANGEF), the player jumps up the ledges
+// after the view, both flyers chase, a gust pushes the player and a camera frame's flash hits;
+// the player walks off a ledge into the shaft and falls out of the view, and the chase starts
+// again near the top of map 12, where the player jumps up the ledges to the top for
+// achievement 3, and then (put on the floor) walks out through a band. A second run plays a
+// chase map with no ledges and odd lines: it only starts the chase again.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,6 +76,14 @@ protected:
         ASSERT_EQ(cStageState::map, map);
         ASSERT_EQ(cStageState::changeRequested, 0);
     }
+    // A jump held for `hold` frames with `dir` held all the way, until the player stands again;
+    // the top it lands on.
+    float jump(uint16_t dir, int hold) {
+        for (int i = 0; i < hold; ++i) frame(static_cast<uint16_t>(dir | Button::JUMP));
+        for (int i = 0; i < 120 && cKobbel::inAir == 1; ++i) frame(dir);
+        frame(0);
+        return cKobbel::hitBottom;
+    }
     // The wait, then the talk skipped with CHANGEF held, up to the chase's first frame.
     void throughTheTalk(Boss03* boss) {
         int waited = 0;
@@ -116,20 +126,39 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     throughTheTalk(first);
     EXPECT_GT(first->y, 4100.0f) << "they sank into the view during the talk";
 
-    // The chase: the player keeps up with the view by the ledges (put on the one four rows up).
-    standAt(160.0f, rowTop(112));
+    // The chase: the player keeps up with the view, jumping up the ledges three rows.
     const float start1x = first->x, start1y = first->y, start2x = first->flyer2X, start2y = first->flyer2Y;
     const float viewAtStart = cCameraState::y;
-    bool pushed = false;
+    int chaseFrames = frameNumber;
+    EXPECT_EQ(cKobbel::hitBottom, rowTop(118));
+    EXPECT_EQ(jump(Button::LEFT, 12), rowTop(116));
+    EXPECT_EQ(jump(Button::RIGHT, 12), rowTop(114));
+    EXPECT_EQ(jump(Button::LEFT, 12), rowTop(112));
+    EXPECT_EQ(first->fellOff, 0);
+
+    // It stands there: a gust comes at it and pushes (down onto the ledge, the flyer being
+    // above), and a frame closes on it and flashes.
+    bool pushed = false, drawn = false;
     cEnemyObjectBase* flash = nullptr;
-    float standX = 0.0f, standY = 0.0f;
     const int lifeBefore = cKobbel::life;
     KitTest::RecordQuads(true);
-    for (int t = 1; t <= 430; ++t) {
+    for (int t = 0; t < 600 && cKobbel::life == lifeBefore; ++t) {
         KitTest::ClearQuadRecords();
         frame(0);
-        if (t == 310) {
+        if (!flash && (flash = newestOfReach(35.0f)) != nullptr) {
+            EXPECT_EQ(flash->x, std::trunc(cKobbel::x)) << "the frame closes on where the player stands";
+        }
+        const cEnemyObjectBase* g = newestOfReach(40.0f);
+        if (g) {
+            // In the gust's reach the player's speed takes its push (a standing player's is 0).
+            const float dx = g->x - cKobbel::x, dy = g->y - cKobbel::y;
+            const bool touching = std::sqrt(dx * dx + dy * dy) <= 52.0f;
+            pushed = pushed || (touching && (cKobbel::vx != 0.0f || cKobbel::vy != 0.0f));
+        }
+        const bool frameAlive = flash && newestOfReach(35.0f) == flash;
+        if (g && g->timer >= 2 && frameAlive && !drawn) {  // both drawn once since they came
             // Both flyers, the frame closing on the player and the gust, from their cells.
+            drawn = true;
             EXPECT_EQ(quadsFromRow(16, 20, 40, 60), 1) << "flyer 2 flying";
             EXPECT_EQ(quadsFromRow(16, 180, 40, 60) + quadsFromRow(16, 80, 80, 80) + quadsFromRow(16, 240, 80, 80), 1)
                 << "flyer 1 flying or throwing";
@@ -137,32 +166,18 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
             EXPECT_EQ(quadsFrom(16, 100, 324), 1) << "the closing frame";
             EXPECT_EQ(quadsFromRow(14, 416, 150, 96), 1) << "the gust";
         }
-        if (!flash && (flash = newestOfReach(35.0f)) != nullptr) {
-            standX = flash->x;  // the frame closes on where the player stands
-            standY = flash->y;
-            EXPECT_EQ(standX, cKobbel::x);
-        }
-        if (const cEnemyObjectBase* g = newestOfReach(40.0f)) {
-            // In the gust's reach the player's speed takes its push (a standing player's is 0).
-            const float dx = g->x - cKobbel::x, dy = g->y - cKobbel::y;
-            const bool touching = std::sqrt(dx * dx + dy * dy) <= 52.0f;
-            pushed = pushed || (touching && (cKobbel::vx != 0.0f || cKobbel::vy != 0.0f));
-        }
-        if (t == 360) {
-            ASSERT_TRUE(pushed) << "a gust pushed the player";
-            ASSERT_NE(flash, nullptr);
-            // Had the gust pushed the player out of the frame, it steps back in before the flash.
-            if (cKobbel::x != standX || cKobbel::y != standY) standAt(standX, standY + 30.0f);
-        }
     }
     KitTest::RecordQuads(false);
+    chaseFrames = frameNumber - chaseFrames;
+    EXPECT_TRUE(pushed) << "a gust pushed the player";
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(lifeBefore - cKobbel::life, 1) << "the flash hit once";
     EXPECT_EQ(first->state, Boss03::kChase);
-    EXPECT_NEAR(cCameraState::y, viewAtStart - 215.0f, 2.0f) << "half a pixel a frame";
+    EXPECT_NEAR(cCameraState::y, viewAtStart - 0.5f * static_cast<float>(chaseFrames), 1.0f) << "half a pixel a frame";
     EXPECT_NE(first->x, start1x);
     EXPECT_NE(first->y, start1y);
     EXPECT_NE(first->flyer2X, start2x);
     EXPECT_NE(first->flyer2Y, start2y);
-    EXPECT_EQ(lifeBefore - cKobbel::life, 1) << "the flash hit once";
     EXPECT_EQ(first->fellOff, 0);
 
     // Off the right end of a ledge into the shaft: out of the view, one flash, and after 20
@@ -185,14 +200,13 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     EXPECT_EQ(cSaveData::achievements[3], 0);
     throughTheTalk(second);
 
-    // Up the three ledges above the start (put on each in turn) to the top of the map.
-    standAt(1100.0f, rowTop(6));
-    frames(3);
-    standAt(900.0f, rowTop(4));
-    frames(3);
+    // Up the three ledges above the start to the top of the map, jumping from each to the next.
+    EXPECT_EQ(cKobbel::hitBottom, rowTop(8));
+    EXPECT_EQ(jump(Button::RIGHT, 12), rowTop(6));
     EXPECT_EQ(second->state, Boss03::kFastChase) << "the view is above y 1000";
-    EXPECT_EQ(cSaveData::achievements[3], 0);
-    standAt(1060.0f, rowTop(2));
+    EXPECT_EQ(cSaveData::achievements[3], 0) << "not yet near the top";
+    EXPECT_EQ(jump(Button::LEFT, 12), rowTop(4));
+    EXPECT_EQ(jump(Button::RIGHT, 12), rowTop(2));
     frames(3);
     EXPECT_LT(cKobbel::hitTop, 30.0f);
     EXPECT_EQ(cSaveData::achievements[3], 1) << "the top without the statue form";

@@ -85,7 +85,7 @@ bool everyPeriod(int t, int period) { return t % period == 0; }
 
 }  // namespace
 
-const Boss04STG::Plate Boss04STG::kPlates[41] = {
+const Boss04STG::Plate Boss04STG::kPlates[40] = {
     {40, kLargePlate, 240, 0},    {120, kSmallPlate, 100, 0},   {240, kSmallPlate, 240, 12},  {360, kSmallPlate, 380, 15},
     {600, kSmallPlate, 180, 1},   {720, kSmallPlate, 320, 18},  {960, kSmallPlate, 180, 2},   {1080, kSmallPlate, 320, 17},
     {1320, kSmallPlate, 100, 23}, {1440, kSmallPlate, 240, 15}, {1560, kSmallPlate, 380, 12}, {1800, kSmallPlate, 100, 3},

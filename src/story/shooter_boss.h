@@ -39,7 +39,7 @@ public:
     struct Plate {
         int32_t frame, code, y, picture;
     };
-    static const Plate kPlates[41];
+    static const Plate kPlates[40];
 
 private:
     void updateRound();

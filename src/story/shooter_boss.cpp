@@ -9,6 +9,7 @@
 #include "kit/angle.h"
 #include "kit/sound.h"
 #include "objects/enemy_base.h"
+#include "objects/raven_bombs.h"
 #include "stage/camera.h"
 #include "stage/effects.h"
 #include "stage/enemy_bullet_base.h"
@@ -25,9 +26,9 @@ namespace {
 
 constexpr float kDepth = 32767.0f;
 constexpr int kBossSheet = 16;
-constexpr int kRavenBomb = 87;
-constexpr int kLavaPillar = 89;
-constexpr int kMegaBomb = 90;
+constexpr int kRavenBomb = RavenBombs::kBomb;
+constexpr int kLavaPillar = RavenBombs::kPillar;
+constexpr int kMegaBomb = RavenBombs::kMegaBomb;
 constexpr int kLifeItem = 103;
 constexpr int kSmallPlate = 91;
 constexpr int kLargePlate = 92;

@@ -5,6 +5,8 @@
 // by plain objects that keep what the factory gave them.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "frame/resources.h"
@@ -443,6 +445,45 @@ TEST_F(ShooterBoss, AnEscapedPlateCostsTheBonusAndStoryProgressIsNeverLowered) {
     EXPECT_EQ(boss->bonusKept, 0);
     EXPECT_EQ(cSaveData::achievements[5], 0);
     EXPECT_EQ(cSaveData::storyProgress, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Codes 91, 92 and 454 are map codes: any map may place them with any values. None of them
+// crashes, whatever the values, in shooter mode or not, with or without a boss.
+TEST_F(ShooterBoss, ThePlatesAndTheBossPlacedWithAnyValuesNeverCrash) {
+    ASSERT_TRUE(device.start({14, 16, 29}));
+    const int32_t states[] = {0, 1, 2, 32, 33, -1, -7, 1000000, INT32_MIN, INT32_MAX};
+    const float speeds[] = {0.0f, 2.0f, -3.0f, 1e30f, -1e30f, std::nanf("")};
+    const int32_t params[] = {0, 32768, -1, 123456789, INT32_MIN};
+    for (int shooter : {1, 0}) {
+        cGameScene::shooterMode = static_cast<uint8_t>(shooter);
+        for (int32_t s : states)
+            for (float v : speeds)
+                for (int32_t p : params) {
+                    createEnemy(91, 300.0f, 200.0f, s, v, p);
+                    createEnemy(92, 500.0f, 300.0f, s, v, p);
+                }
+        spawnPlayerBullet(300.0f, 200.0f, ShotKind::kShooterShot, ShotKind::kShooterShot, 0);
+        createEnemy(454, static_cast<float>(states[shooter + 3]), -5.0f, INT32_MIN, std::nanf(""), -1);
+        for (int f = 0; f < 30; ++f) {
+            cullObjects();
+            updateObjects();
+            interactObjects();
+            withCurrentBoss([](cBossBase& b) {
+                b.interact();
+                b.update();
+                b.draw();
+            });
+            drawObjects();
+            cObjectManager::flushDeferredDeletes();
+            if (f == 10) retireCurrentBoss();  // the plates fly on with no boss at all
+        }
+        clearStageObjects();
+    }
+    SUCCEED();
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ public:
     }
 
     void draw() override {
-        const float sx = static_cast<float>(300 * (state % 3));
-        const float sy = static_cast<float>(100 * (state / 3));
+        // Computed in floats: a picture number from a map line may be any integer.
+        const float sx = 300.0f * static_cast<float>(state % 3);
+        const float sy = 100.0f * static_cast<float>(state / 3);
         drawPlate(RectF{sx, sy, 300, 100}, 150.0f, 50.0f);
     }
 

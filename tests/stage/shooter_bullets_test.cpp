@@ -9,6 +9,7 @@
 #include "kit/headless.h"
 #include "stage/camera.h"
 #include "stage/enemy_bullet_base.h"
+#include "stage/factories.h"
 #include "stage/game_scene.h"
 #include "stage/object_manager.h"
 #include "stage/player.h"
@@ -187,6 +188,21 @@ TEST_F(ShooterBullets, ShooterModeEndsPlayerShotsThatLeaveTheView) {
     int active = 0;
     for (const cPlayerBullet* s : cObjectManager::playerShots) active += s->active;
     EXPECT_LE(active, 20);
+
+    // A plate flying in from the right is not hit before its centre is on screen.
+    for (cPlayerBullet* s : cObjectManager::playerShots) s->active = 0;
+    createEnemy(91, 700.0f, 240.0f, 0, 0.0f, 32768);
+    const int sparksBefore = PlayerStage::countEffects(10);
+    cKobbel::setPosition(600.0f, 240.0f);
+    for (int frame = 0; frame < 30; ++frame) {
+        PlayerStage::setButtons(0x010, 0x010);
+        cullObjects();
+        cKobbel::updateShooter();
+        updateObjects();
+        interactObjects();
+        cKobbel::commitPosition();
+    }
+    EXPECT_EQ(PlayerStage::countEffects(10), sparksBefore);
 
     // Outside shooter mode the shots are left to their own ends.
     cGameScene::shooterMode = 0;

@@ -1,7 +1,7 @@
-// The shooting stage in the real main loop on the stand-in set, headless: the player arrives on
-// map 19 of world 4 in shooter mode, wins the boss's four rounds with real shots, shoots the
-// staff roll's plates and arrives on map 20 with story progress 4 and the bonus achievement in
-// the save. A second run lets one plate get away and has no bonus.
+// The shooting stage in the real main loop on the stand-in set, headless: the last battle's carry
+// brings the player to map 19 of world 4 in shooter mode; the player wins the boss's four rounds
+// with real shots, shoots the staff roll's plates and arrives on map 20 with story progress 4
+// and the bonus achievement in the save. A second run lets one plate get away and has no bonus.
 //
 // The test steers the player with the direction keys toward a place 60 px left of and level
 // with what it aims at (the boss, then the oldest plate on screen), holding ITEM all the while.
@@ -13,6 +13,8 @@
 #include <cmath>
 
 #include "frame/key_config.h"
+#include "frame/resources.h"
+#include "kit/headless.h"
 #include "objects/enemy_base.h"
 #include "stage/game_scene.h"
 #include "stage/object_manager.h"
@@ -20,6 +22,7 @@
 #include "stage/player.h"
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
+#include "stage/world_sheets.h"
 #include "story/shooter_boss.h"
 #include "support/game_run.h"
 
@@ -27,15 +30,31 @@ namespace {
 
 class ShooterStageRun : public GameRun {
 protected:
-    // Arrives on the shooting stage as the last battle's carry leaves the player there.
+    // Arrives on the shooting stage by the last battle's carry: from a slot loaded on 4_18 the
+    // player walks right to the witch, the talk is skipped with CHANGEF, and she lifts the
+    // player up to 4_19.
     Boss04STG* arrive() {
         startGame(0);
-        restartAt(4, 19, 120.0f, 240.0f);
+        releaseWorldSheets(cStageState::world);
+        cStageState::world = 4;
+        cStageState::map = 18;
+        cStageState::startX = 800.0f;
+        cStageState::startY = 290.0f;
+        loadWorldSheets();
+        cGameScene::restartMap();
+        frames(30);
+        int steps = 0;
+        while (cGameScene::eventMode == 0 && steps++ < 300) frame(Button::RIGHT);
+        steps = 0;
+        while (cStageState::map == 18 && steps++ < 600) frame(Button::CHANGEF);
+        steps = 0;
+        while (cStageState::changeRequested != 0 && steps++ < 300) frame(0);
         frames(2);
         EXPECT_EQ(cStageState::world, 4);
         EXPECT_EQ(cStageState::map, 19);
         EXPECT_EQ(cGameScene::shooterMode, 1);
         EXPECT_EQ(cGameScene::bossActive, 1);
+        EXPECT_EQ(cGameScene::eventMode, 0);
         return dynamic_cast<Boss04STG*>(currentBoss);
     }
     // Through the map change's fade onto map 20, where the ending event saves as the player lands.
@@ -76,21 +95,27 @@ protected:
     int staffRoll(Boss04STG* boss, bool spareTheFirstSmallPlate) {
         const cEnemyObjectBase* spared = nullptr;
         int n = 0;
+        KitTest::RecordQuads(true);
         while (cStageState::map == 19 && n < 8000) {
             if (spareTheFirstSmallPlate && !spared) {
                 for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
                     if (o->kind == 0 && o->removed == 0) spared = o;
             }
             const cEnemyObjectBase* t = target(spared);
+            KitTest::ClearQuadRecords();
             if (t) flyToward(t->x - 60.0f, t->y);
             else flyToward(100.0f, 240.0f);
             ++n;
+            for (const KitTest::QuadRecord& q : KitTest::QueuedQuads())
+                platesDrawn += q.batch == spriteSlotTable[29].sprite ? 1 : 0;
             if (boss->phase == Boss04STG::kHandOver) {
                 EXPECT_EQ(cSaveData::achievements[5], spareTheFirstSmallPlate ? 0 : 1);
             }
         }
+        KitTest::RecordQuads(false);
         return n;
     }
+    int platesDrawn = 0;  // plate quads the staff roll queued
 };
 
 TEST_F(ShooterStageRun, FourRoundsWonWithShotsTheStaffRollShotAndOnToTheEnding) {
@@ -116,6 +141,7 @@ TEST_F(ShooterStageRun, FourRoundsWonWithShotsTheStaffRollShotAndOnToTheEnding) 
 
     const int rollFrames = staffRoll(boss, false);
     EXPECT_GT(rollFrames, 6960);
+    EXPECT_GT(platesDrawn, 40 * 60);
     arriveOnTheEndingMap();
     EXPECT_EQ(cSaveData::storyProgress, 4);
     EXPECT_EQ(cSaveData::achievements[5], 1);

@@ -91,7 +91,7 @@ constexpr TakingStep kSteps[4] = {
     {70.0f, {{580, 30}, {0, 0}}, 1, {9, 6}, 2, Stock::ReturnItems, {4, 6}, Sweep::Nothing},
     {80.0f, {{10, 10}, {110, 10}}, 2, {3, 5}, 2, Stock::None, {5, 6}, Sweep::Harmful},
     {80.0f, {{470, 30}, {580, 30}}, 2, {7, 2}, 2, Stock::None, {5, 6}, Sweep::AllButHidden},
-    {20.0f, {{30, 30}, {140, 30}}, 1, {1, 1}, 1, Stock::HealItems, {1, 1}, Sweep::SolidTiles},
+    {20.0f, {{30, 30}, {140, 30}}, 2, {1, 1}, 1, Stock::HealItems, {1, 1}, Sweep::SolidTiles},
 };
 
 constexpr int32_t kHiddenBlockKind = 31;

@@ -15,6 +15,7 @@
 #include "kit/headless.h"
 #include "objects/enemy_base.h"
 #include "stage/camera.h"
+#include "stage/effect_base.h"
 #include "stage/factories.h"
 #include "stage/factory_makers.h"
 #include "stage/game_scene.h"
@@ -502,6 +503,7 @@ TEST_F(OniBossTest, AToolTakingStepActs90FramesAfterTheRoundEnds) {
         boss->hitPoints = -4.0f;
         boss->savedReturnItems = boss->savedHealItems = -1;
         for (int t = 1; t < 90; ++t) boss->update();
+        for (cEffectObjectBase* fx : cObjectManager::effects) fx->active = 0;
         EXPECT_EQ(boss->state, c.state);
         EXPECT_EQ(cGameScene::bossPhase, c.state / 2 - 1);
         EXPECT_EQ(boss->vulnerable, 0);
@@ -509,6 +511,12 @@ TEST_F(OniBossTest, AToolTakingStepActs90FramesAfterTheRoundEnds) {
         boss->update();
         EXPECT_EQ(boss->state, c.state + 1);
         EXPECT_EQ(boss->timer, 0);
+        EXPECT_EQ(countEffects(41), c.state == 2 ? 1 : 2) << "the bursts over the HUD's lost parts";
+        for (const cEffectObjectBase* fx : cObjectManager::effects) {
+            if (fx->active == 1) {
+                EXPECT_EQ(fx->y, cCameraState::y + (c.state == 4 ? 10.0f : 30.0f));
+            }
+        }
         EXPECT_EQ(cGameScene::bossPhase, c.bossPhase);
         EXPECT_EQ(boss->hitPoints, c.cap);
         for (int tool = 0; tool < 12; ++tool) {

@@ -1,7 +1,7 @@
 // The pictures of the extra world's oni: her cells (normal and giant), her arm, the command
 // panels and the hit-point bar on her sheet; her three bullets; the mini onis and their spawner
-// on the enemy sheet; and the ending's own pictures (the two onis, the party, the two halves
-// of the last picture).
+// on the enemy sheet; the pointer toward her on the common-object sheet; and the ending's own
+// pictures (the two onis, the party, the two halves of the last picture).
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -216,6 +216,19 @@ void drawMiniOnis(Canvas& c) {
     gridSeams(c, 0, 360, 320, 80, kCell);
 }
 
+// The faint pointer drawn round the player toward her, 160 by 160 at (760, 360) of the
+// common-object sheet: an arrowhead on its left edge (the game turns it half a turn on top of
+// the direction to her) and a thin ring.
+void drawPointer(Canvas& c) {
+    c.fill(760, 360, 160, 160, {255, 170, 150}, 24);  // a faint haze, so each part of it shows
+    for (int a = 0; a < 360; a += 2) {
+        const double r = 70, t = a * 3.14159265358979 / 180.0;
+        c.disc(840 + r * std::cos(t), 440 + r * std::sin(t), 2, {255, 170, 150});
+    }
+    c.shape(762, 410, 34, 60, {255, 120, 100}, [](double u, double v) { return std::fabs(v) <= (u + 1) / 2; });
+    gridSeams(c, 760, 360, 160, 160, kCell);
+}
+
 // A calm ground for the story pictures: a dusk sky over dark hills.
 void dusk(Canvas& c, int w, int y0, int h, Rgb top, Rgb bottom) {
     for (int y = 0; y < h; ++y) {
@@ -237,7 +250,7 @@ void drawTwoOnis(Canvas& c) {
     c.unclip();
 }
 
-// The party: a long table with the player's friends and both onis, wide enough to scroll by.
+// The party: red and blue onis along a long table, wide enough to scroll by.
 void drawParty(Canvas& c) {
     c.clip(0, 0, 1120, 680);
     dusk(c, 1120, 0, 680, {40, 30, 70}, {120, 70, 80});
@@ -271,6 +284,7 @@ void drawOniPictures(const ImageEntry& entry, Canvas& c) {
     if (named(entry, "img/gonda.png")) drawOniSheet(c);
     if (named(entry, "img/gondabullet.png")) drawOniBullets(c);
     if (named(entry, "img/enemy.png")) drawMiniOnis(c);
+    if (named(entry, "img/commonobj.png")) drawPointer(c);
     if (named(entry, "img/system/baldrogonda.png")) drawTwoOnis(c);
     if (named(entry, "img/system/enakai.png")) drawParty(c);
     if (named(entry, "img/system/ED.png")) drawEndingPicture(c);

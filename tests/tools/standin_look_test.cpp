@@ -211,3 +211,35 @@ TEST_F(StandinLook, ThePlayersColourIsOnThePlayersSheetAlone) {
             ASSERT_GT(n, 500) << "cell " << cx << ", " << cy;
         }
 }
+
+TEST_F(StandinLook, LabelsInTheGamesLanguageAreDrawnWithTheSetsFont) {
+    // The shop's goods and the records' title are Japanese, as the shop's and the records'
+    // own lines are: the font's glyphs (16 pixels high) stand where the label is, light on the
+    // panel, over more rows than the five of a 3 x 5 word.
+    struct Case {
+        const char* sheet;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {"img/system/vimmel.png", 537 + 146, 115, 100, 24},  // the healing item's name
+        {"img/system/vimmel.png", 289 + 92, 65, 60, 24},     // the menu's hint row
+        {"img/system/title.png", 1038 + 12, 490, 40, 20},   // the records' title
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        Sheet s = decode(c.sheet);
+        ASSERT_GT(s.w, 0);
+        int light = 0;
+        std::set<int> rows;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                const uint8_t* p = s.at(x, y);
+                if (p[3] == 255 && p[0] > 150 && p[1] > 150 && p[2] > 150) {
+                    ++light;
+                    rows.insert(y);
+                }
+            }
+        EXPECT_GT(light, 40);
+        EXPECT_GT(rows.size(), 11u) << "taller than a 3 x 5 word at the panels' scale";
+    }
+}

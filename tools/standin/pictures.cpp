@@ -3,10 +3,14 @@
 #include "canvas.h"
 #include "sheet_extras.h"
 
+#include <iconv.h>
 #include <png.h>
+
+#include "base/lfd_format.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -49,6 +53,188 @@ bool writePng(std::vector<uint8_t>* out, int width, int height, png_bytep* rows)
     return true;
 }
 
+
+
+// ---------------------------------------------------------------- the labels' font
+
+// The stand-in font as the game reads it: the slot table, the glyphs and their sheets' alpha.
+struct LabelFont {
+    int size = 0;
+    std::vector<uint16_t> slots;
+    struct Glyph {
+        int sheet, xOffset, cellWidth, left, top, right, bottom;
+    };
+    std::vector<Glyph> glyphs;
+    int sheetWidth = 0, sheetHeight = 0;
+    std::vector<std::vector<uint8_t>> alpha;  // one a sheet
+};
+
+LabelFont& labelFont() {
+    static LabelFont font;
+    return font;
+}
+
+std::vector<uint8_t> readWhole(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    return bytes;
+}
+
+// The alpha of a run-length or plain 32-bit TGA picture, top row first; empty when it is not one.
+std::vector<uint8_t> tgaAlpha(const std::vector<uint8_t>& t, int width, int height) {
+    if (t.size() < 18 || (t[2] != 10 && t[2] != 2) || t[16] != 32) return {};
+    if (t[12] + 256 * t[13] != width || t[14] + 256 * t[15] != height) return {};
+    const bool topFirst = (t[17] & 0x20) != 0;
+    std::vector<uint8_t> a(static_cast<size_t>(width) * height, 0);
+    size_t at = 18 + t[0], n = 0;
+    const size_t total = a.size();
+    auto put = [&](uint8_t v) {
+        const size_t y = n / width, x = n % width;
+        a[(topFirst ? y : height - 1 - y) * width + x] = v;
+        ++n;
+    };
+    while (n < total && at < t.size()) {
+        const uint8_t h = t[at++];
+        const size_t count = (h & 0x7F) + 1u;
+        if (t[2] == 10 && (h & 0x80)) {
+            if (at + 4 > t.size()) break;
+            for (size_t i = 0; i < count && n < total; ++i) put(t[at + 3]);
+            at += 4;
+        } else {
+            const size_t raw = t[2] == 10 ? count : 1;
+            if (t[2] == 2) --at;
+            for (size_t i = 0; i < raw && n < total && at + 4 <= t.size(); ++i, at += 4) put(t[at + 3]);
+        }
+    }
+    return n == total ? a : std::vector<uint8_t>{};
+}
+
+// The CP932 codes of a UTF-8 string, one a character (two-byte codes high byte first).
+std::vector<uint16_t> cp932Codes(const std::string& utf8) {
+    std::vector<uint16_t> codes;
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return codes;
+    std::string in = utf8;
+    std::vector<char> out(in.size() * 2 + 8);
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = in.size(), ol = out.size();
+    const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!ok) return codes;
+    for (const char* p = out.data(); p < op; ++p) {
+        const uint8_t b = static_cast<uint8_t>(*p);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (lead && p + 1 < op) {
+            codes.push_back(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(p[1])));
+            ++p;
+        } else {
+            codes.push_back(b);
+        }
+    }
+    return codes;
+}
+
+const LabelFont::Glyph* glyphOf(uint16_t code) {
+    const LabelFont& f = labelFont();
+    const uint16_t slot = LfdFormat::SlotOfCode(code);
+    if (slot == LfdFormat::kNoGlyph || slot >= f.slots.size()) return nullptr;
+    const uint16_t g = f.slots[slot];
+    return g < f.glyphs.size() ? &f.glyphs[g] : nullptr;
+}
+
+bool inGameLanguage(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char ch) { return static_cast<uint8_t>(ch) >= 0x80; });
+}
+
+// The width of a label in the font at `scale`.
+int fontTextWidth(const std::string& s, int scale) {
+    int w = 0;
+    for (uint16_t code : cp932Codes(s))
+        if (const LabelFont::Glyph* g = glyphOf(code)) w += g->cellWidth * scale;
+    return w;
+}
+
+// A label in the font, each glyph's pixels blended in `col` at `scale`, with a dark shadow.
+void fontText(Canvas& c, int x0, int y0, const std::string& s, Rgb col, int scale) {
+    const LabelFont& f = labelFont();
+    for (int pass = 0; pass < 2; ++pass) {
+        int x = x0 + (pass ? 0 : 1);
+        const int y = y0 + (pass ? 0 : 1);
+        for (uint16_t code : cp932Codes(s)) {
+            const LabelFont::Glyph* g = glyphOf(code);
+            if (!g) continue;
+            const std::vector<uint8_t>& sheet = f.alpha[g->sheet];
+            for (int gy = g->top; gy < g->bottom; ++gy)
+                for (int gx = g->left; gx < g->right; ++gx) {
+                    const int a = sheet[static_cast<size_t>(gy) * f.sheetWidth + gx];
+                    if (!a) continue;
+                    for (int sy = 0; sy < scale; ++sy)
+                        for (int sx = 0; sx < scale; ++sx)
+                            c.blend(x + (g->xOffset + gx - g->left) * scale + sx, y + (gy - g->top) * scale + sy,
+                                    pass ? col : Rgb{10, 12, 24}, a);
+                }
+            x += g->cellWidth * scale;
+        }
+    }
+}
+
+// Words in the 3 x 5 glyphs, or in the font when they are in the game's language (about as
+// high as the glyphs at `scale`).
+void label(Canvas& c, int x, int y, const std::string& s, Rgb col, int scale, bool shadow = true) {
+    if (!inGameLanguage(s)) {
+        if (shadow) c.shadowed(x, y, s, col, scale);
+        else c.text(x, y, s, col, scale);
+        return;
+    }
+    if (labelFont().glyphs.empty()) return;
+    const int fs = scale >= 5 ? 2 : 1;
+    fontText(c, x, y + (5 * scale - labelFont().size * fs) / 2, s, col, fs);
+}
+
+int labelWidth(const std::string& s, int scale) {
+    if (!inGameLanguage(s)) return Canvas::textWidth(s, scale);
+    return fontTextWidth(s, scale >= 5 ? 2 : 1);
+}
+
+}  // namespace
+
+bool useLabelFont(const std::string& fontDir) {
+    LabelFont f;
+    const std::vector<uint8_t> lfd = readWhole(fontDir + "/font.lfd");
+    using namespace LfdFormat;
+    if (lfd.size() < kSheetNamesOffset) return false;
+    const auto u16 = [&](size_t at) { return static_cast<uint16_t>(lfd[at] | lfd[at + 1] << 8); };
+    f.size = lfd[4];
+    const int sheets = lfd[5];
+    f.sheetWidth = u16(6);
+    f.sheetHeight = u16(8);
+    const int count = u16(10);
+    const size_t glyphsAt = kSheetNamesOffset + kSheetNameSize * sheets;
+    if (sheets > kMaxSheets || lfd.size() < glyphsAt + kGlyphRecordSize * count) return false;
+    for (int i = 0; i < kSlotCount; ++i) f.slots.push_back(u16(kSlotTableOffset + 2 * i));
+    for (int i = 0; i < count; ++i) {
+        const size_t at = glyphsAt + kGlyphRecordSize * i;
+        LabelFont::Glyph g{lfd[at], lfd[at + 1], lfd[at + 2], u16(at + 4), u16(at + 6), u16(at + 8), u16(at + 10)};
+        if (g.sheet >= sheets || g.right > f.sheetWidth || g.bottom > f.sheetHeight || g.left > g.right || g.top > g.bottom)
+            return false;
+        f.glyphs.push_back(g);
+    }
+    for (int s = 0; s < sheets; ++s) {
+        const char* name = reinterpret_cast<const char*>(&lfd[kSheetNamesOffset + kSheetNameSize * s]);
+        const std::string sheetName(name, strnlen(name, kSheetNameSize));
+        f.alpha.push_back(tgaAlpha(readWhole(fontDir + "/" + sheetName + ".tga"), f.sheetWidth, f.sheetHeight));
+        if (f.alpha.back().empty()) return false;
+    }
+    labelFont() = std::move(f);
+    return true;
+}
+
+namespace {
 
 // ---------------------------------------------------------------- backgrounds
 
@@ -479,11 +665,10 @@ void drawPanel(Canvas& c, const Region& r) {
     if (!r.words) return;
     std::string s = r.words;
     if (r.value == 1) {  // big words in the middle (the logo, the game-over picture)
-        int scale = std::clamp((r.w - 24) / std::max(Canvas::textWidth(s, 1), 1), 1, 8);
-        c.shadowed(r.x + (r.w - Canvas::textWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s,
-                   {250, 226, 120}, scale);
+        int scale = std::clamp((r.w - 24) / std::max(labelWidth(s, 1), 1), 1, 8);
+        label(c, r.x + (r.w - labelWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, {250, 226, 120}, scale);
     } else {
-        c.shadowed(r.x + 12, r.y + 10, s, kWhite, 2);
+        label(c, r.x + 12, r.y + 10, s, kWhite, 2);
     }
 }
 
@@ -505,9 +690,9 @@ void drawRegion(Canvas& c, const Region& r) {
             if (r.words) {
                 std::string s = r.words;
                 int scale = r.h >= 40 ? 3 : 2;
-                while (scale > 1 && Canvas::textWidth(s, scale) > r.w - 12) --scale;
+                while (scale > 1 && labelWidth(s, scale) > r.w - 12) --scale;
                 Rgb ink = r.value == 1 ? Rgb{60, 30, 10} : kWhite;
-                c.text(r.x + (r.w - Canvas::textWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, ink, scale);
+                label(c, r.x + (r.w - labelWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, ink, scale, false);
             }
             break;
         }
@@ -518,7 +703,7 @@ void drawRegion(Canvas& c, const Region& r) {
             int scale = (r.h >= 50 || (r.value == 1 && r.h >= 30)) && lines.size() == 1 ? 3 : 2;
             for (size_t i = 0; i < lines.size(); ++i) {
                 int y = lines.size() == 1 ? r.y + (r.h - 5 * scale) / 2 : r.y + 5 + 25 * static_cast<int>(i);
-                c.shadowed(r.x + (lines.size() == 1 ? 12 : 10), y, lines[i], kWhite, scale);
+                label(c, r.x + (lines.size() == 1 ? 12 : 10), y, lines[i], kWhite, scale);
             }
             break;
         }

@@ -69,7 +69,7 @@ std::vector<Region> titleRegions() {
             {168, 862, 168, 178, kFrame, 1, nullptr},
             {336, 863, 168, 60, kFrame, 0, nullptr},
             {594, 481, 444, 444, Shape::Ring, 0, nullptr},
-            {1038, 480, 454, 446, kPanel, 0, "RECORDS"}};
+            {1038, 480, 454, 446, kPanel, 0, "記録"}};
 }
 
 // The records window's plates, one behind each achievement's line and one behind the play time.
@@ -113,20 +113,27 @@ std::vector<Region> configRegions() {
     return r;
 }
 
-// The shop's menu, its list of goods with their prices, the cursor and the message panel.
+// The shop's menu, its list of goods with their prices, the cursor and the message panel; the
+// labels in the game's language, as the shop's lines are.
 std::vector<Region> shopRegions() {
     std::vector<Region> r = {
-        {289, 0, 248, 261, kPanel, 0, "WITCH"},
-        {537, 0, 442, 354, kPanel, 0, "SHOP"},
+        {289, 0, 248, 261, kPanel, 0, "なんでも屋"},
+        {537, 0, 442, 354, kPanel, 0, "キノコと交換"},
         {501, 261, 36, 35, Shape::Ring, 1, nullptr},
         {425, 354, 599, 108, kPanel, 0, nullptr},
     };
-    static const char* const kMenu[] = {"HINT", "SHOP", "BYE"};
+    static const char* const kMenu[] = {"ヒント", "買い物", "さよなら"};
     for (int i = 0; i < 3; ++i) r.push_back({289 + 80, 60 + 48 * i + 5, 150, 24, kWords, 1, kMenu[i]});
-    static const char* const kGoods[] = {"HEAL ITEM    100", "RETURN ITEM  100", "LIFE UP      999",
-                                         "REST SAVE     10", "BACK"};
-    for (int i = 0; i < 5; ++i) r.push_back({537 + 130, 110 + 40 * i + 2, 290, 30, Shape::Frame, 2, nullptr});
-    for (int i = 0; i < 5; ++i) r.push_back({537 + 134, 110 + 40 * i + 5, 282, 24, kWords, 1, kGoods[i]});
+    static const char* const kGoods[] = {"回復アイテム", "帰還アイテム", "秘蔵のキノコ", "休んでセーブ", "やめる"};
+    static const char* const kPrices[] = {"100", "100", "999", "10", nullptr};
+    for (int i = 0; i < 5; ++i) {
+        r.push_back({537 + 130, 110 + 40 * i + 2, 290, 30, Shape::Frame, 2, nullptr});
+        r.push_back({537 + 134, 110 + 40 * i + 5, 190, 24, kWords, 1, kGoods[i]});
+        if (kPrices[i]) {
+            r.push_back({537 + 318, 110 + 40 * i + 6, 40, 22, Shape::ToolIcon, 100, nullptr});  // a mushroom
+            r.push_back({537 + 352, 110 + 40 * i + 5, 64, 24, kWords, 1, kPrices[i]});
+        }
+    }
     return r;
 }
 

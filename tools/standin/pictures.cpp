@@ -791,7 +791,10 @@ void drawRegion(Canvas& c, const Region& r) {
                     const int x = r.x + col * cw, y = r.y + row * ch;
                     const Rgb body = hsv(hue + 4 * col, 0.72, 0.86 - 0.04 * (col % 2));
                     c.clip(x, y, cw, ch);
-                    drawCreature(c, x + (col % 2), y + (col % 3) - 1, cw, ch, body, hue / 90, row % 2 ? 1 : -1);
+                    // One row: the first half of the frames face left, the second right.
+                    const int cols = r.w / cw;
+                    const int facing = r.h < 2 * ch ? (cols % 2 ? 0 : col < cols / 2 ? -1 : 1) : row % 2 ? 1 : -1;
+                    drawCreature(c, x + (col % 2), y + (col % 3) - 1, cw, ch, body, hue / 90, facing);
                     c.clip(r.x, r.y, r.w, r.h);
                 }
             break;

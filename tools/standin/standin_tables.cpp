@@ -230,6 +230,12 @@ std::vector<Region> enemyRegions() {
         {640, 192, 192, 96, Shape::Creatures, cells(40, 48, 48), nullptr},   // the other rabbit
         {832, 0, 160, 56, Shape::Creatures, cells(12, 40, 56), nullptr},     // the jumper
         {360, 120, 160, 100, Shape::Creatures, cells(350, 40, 50), nullptr}, // the straight flyer
+        // The walkers' and flyers' strips of 40-pixel cells: three frames left, three right.
+        {360, 0, 240, 40, Shape::Creatures, cells(15, 40, 40), nullptr},
+        {360, 80, 240, 40, Shape::Creatures, cells(30, 40, 40), nullptr},
+        {360, 240, 240, 40, Shape::Creatures, cells(36, 40, 40), nullptr},
+        {360, 280, 240, 40, Shape::Creatures, cells(340, 40, 40), nullptr},  // the big doll's dolls
+        {360, 40, 120, 40, Shape::Creatures, cells(24, 40, 40), nullptr},    // the bouncing flyer
     };
 }
 

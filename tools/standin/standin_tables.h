@@ -51,8 +51,8 @@ enum class Shape {
     Thing,      // an object of the stage as one picture (value: a Thing); a strip of cells
                 //  wider than high shows one frame a cell
     Creatures,  // a block of animation cells of one enemy, a figure in each, facing left on
-                //  the even rows and right on the odd (value: hue + 1000 x cell width +
-                //  100000 x cell height)
+                //  the even rows and right on the odd (a single row: its first half left, its
+                //  second right; value: hue + 1000 x cell width + 100000 x cell height)
 };
 
 // What a Thing region shows.

@@ -201,6 +201,10 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     tap(Button::JUMP);
     frames(30);
 
+    // Every tool and both stock items owned, so that the window lists them all.
+    for (int t = 0; t < 12; ++t) cSaveData::toolOwned[t] = 1;
+    cSaveData::healItemCount = 2;
+    cSaveData::returnItemCount = 1;
     tap(Button::IWINDOW);
     ASSERT_EQ(cGameScene::itemWindowOpen, 1);
     look("item window", 40);

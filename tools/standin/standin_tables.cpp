@@ -34,9 +34,10 @@ std::vector<Region> hudRegions() {
 
 // The item window.
 std::vector<Region> itemWindowRegions() {
-    static const char* const kTools[] = {"DRILL", "STUN SHOT", "BOMB", "ARM", "STATUE", "WALL SHOES", "DASH SHOES",
-                                         "WATER JET"};
-    std::vector<Region> r = {{0, 0, 640, 400, kPanel, 0, "ITEMS"}, {640, 0, 100, 30, kFrame, 0, nullptr},
+    // In the game's language, as the tools' own windows name them.
+    static const char* const kTools[] = {"ドリル", "シビレ弾", "爆弾", "のびーるアーム", "お地蔵", "カベ歩きぐつ",
+                                         "ハイパーダッシュぐつ", "ジェット"};
+    std::vector<Region> r = {{0, 0, 640, 400, kPanel, 0, "アイテム"}, {640, 0, 100, 30, kFrame, 0, nullptr},
                              {0, 458, 50, 50, Shape::Ring, 0, nullptr}, {0, 508, 345, 67, kPlate, 2, nullptr},
                              {0, 575, 347, 80, kPanel, 0, nullptr},     {0, 655, 390, 544, Shape::Landscape, 6, nullptr},
                              {836, 400, 75, 49, Shape::ToolIcon, 101, nullptr},
@@ -44,9 +45,9 @@ std::vector<Region> itemWindowRegions() {
                              {885, 414, 23, 23, kWords, 0, "X"}};
     for (int i = 0; i < 5; ++i) r.push_back({348, 400 + 51 * i, 245, 51, kPlate, 0, kTools[i]});
     for (int i = 5; i < 8; ++i) r.push_back({591, 400 + 51 * (i - 5), 245, 51, kPlate, 0, kTools[i]});
-    r.push_back({591, 553, 245, 51, kPlate, 0, "HEAL ITEM"});
-    r.push_back({591, 604, 245, 51, kPlate, 0, "RETURN ITEM"});
-    for (int c = 0; c < 10; ++c) r.push_back({392, 658 + 66 * c, 345, 66, kWords, 0, c < 8 ? kTools[c] : c == 8 ? "HEAL ITEM" : "RETURN ITEM"});
+    r.push_back({591, 553, 245, 51, kPlate, 0, "回復アイテム"});
+    r.push_back({591, 604, 245, 51, kPlate, 0, "帰り玉"});
+    for (int c = 0; c < 10; ++c) r.push_back({392, 658 + 66 * c, 345, 66, kWords, 0, c < 8 ? kTools[c] : c == 8 ? "回復アイテム" : "帰り玉"});
     return r;
 }
 
@@ -124,7 +125,7 @@ std::vector<Region> shopRegions() {
     };
     static const char* const kMenu[] = {"ヒント", "買い物", "さよなら"};
     for (int i = 0; i < 3; ++i) r.push_back({289 + 80, 60 + 48 * i + 5, 150, 24, kWords, 1, kMenu[i]});
-    static const char* const kGoods[] = {"回復アイテム", "帰還アイテム", "秘蔵のキノコ", "休んでセーブ", "やめる"};
+    static const char* const kGoods[] = {"回復アイテム", "帰り玉", "秘蔵のキノコ", "休んでセーブ", "やめる"};
     static const char* const kPrices[] = {"100", "100", "999", "10", nullptr};
     for (int i = 0; i < 5; ++i) {
         r.push_back({537 + 130, 110 + 40 * i + 2, 290, 30, Shape::Frame, 2, nullptr});

@@ -29,6 +29,7 @@
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
 #include "standin_tables.h"
+#include "story/doll_boss.h"
 #include "story/event_base.h"
 #include "story/vexa.h"
 #include "story/vimmel.h"
@@ -259,6 +260,25 @@ TEST_F(ReadableScreens, WorldSelect) {
     ASSERT_EQ(currentScene, 4);
     tap(Button::RIGHT);
     look("world select", 20);
+}
+
+TEST_F(ReadableScreens, BossTalkAndCutIn) {
+    startGame();
+    frames(30);
+    // The doll boss's room; the player placed on its floor left of her, then walking up to her.
+    restartAt(1, 6, 120.0f, 400.0f);
+    frames(40);
+    ASSERT_EQ(cGameScene::bossActive, 1);
+    auto* boss = dynamic_cast<Boss01*>(currentBoss);
+    ASSERT_NE(boss, nullptr);
+    putPlayer(460.0f, 1040.0f);
+    for (int i = 0; i < 300 && boss->state == Boss01::kWaiting; ++i) frame(Button::RIGHT);
+    ASSERT_EQ(boss->state, Boss01::kIntroTalk);
+    look("boss talk", 20);
+    for (int i = 0; i < 60 && boss->state == Boss01::kIntroTalk; ++i) look("boss talk", 1, Button::CHANGEF);
+    ASSERT_EQ(boss->state, Boss01::kApproach);
+    look("boss cut-in", 40);
+    look("boss fight", 60);
 }
 
 TEST_F(ReadableScreens, ShopAndCollector) {

@@ -92,6 +92,7 @@ protected:
             if (!where.empty()) bad.insert(where);
         }
         drawn_[screen] += static_cast<int>(KitTest::DrawnQuads().size());
+        lastQuads_ = KitTest::DrawnQuads();
         KitTest::ClearQuadRecords();
         KitTest::RecordQuads(false);
         // With MOSSCART_SCREENS_DIR set, each screen's last frame is kept there to look at.
@@ -112,6 +113,12 @@ protected:
             EXPECT_TRUE(bad.empty()) << screen << " draws from the filler:" << list;
         }
         GameRun::TearDown();
+    }
+    // The last look drew this source rectangle of this sheet.
+    bool drew(const char* sheet, float x, float y, float w, float h) const {
+        for (const KitTest::QuadRecord& q : lastQuads_)
+            if (q.texture == sheet && q.src.x == x && q.src.y == y && q.src.w == w && q.src.h == h) return true;
+        return false;
     }
     // The first event of the map with this code, nullptr when the map holds none.
     static cEventObjectBase* event(int code) {
@@ -134,6 +141,7 @@ protected:
 
     std::map<std::string, int> drawn_;
     std::map<std::string, std::set<std::string>> bad_;
+    std::vector<KitTest::QuadRecord> lastQuads_;
 };
 
 TEST_F(ReadableScreens, FrontEndScreens) {
@@ -215,10 +223,14 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     frames(30);
 
     changeMap(1, 2, 200.0f, 1100.0f);
-    look("map name card", 300);
+    look("map name card", 100);
+    EXPECT_TRUE(drew("img/system/mapname01.png", 244, 180, 244, 79)) << "1_2's name";
+    look("map name card", 200);
     ASSERT_EQ(cStageState::map, 2);
     changeMap(0, 1, 200.0f, 1100.0f);
-    look("map name card, world 0", 300);
+    look("map name card, world 0", 100);
+    EXPECT_TRUE(drew("img/system/mapname01.png", 488, 259, 244, 79)) << "world 0's name";
+    look("map name card, world 0", 200);
     ASSERT_EQ(cStageState::world, 0);
 
     cKobbel::invincible = 0;
@@ -226,6 +238,7 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     cKobbel::damage(1);
     ASSERT_EQ(cGameScene::gameOver, 1);
     look("game over", 120);
+    EXPECT_TRUE(drew("img/system/main.png", 0, 256, 640, 480)) << "the game-over picture";
 }
 
 TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
@@ -245,6 +258,7 @@ TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
         cKobbel::stop();
         cKobbel::setPosition(e->x + p.dx, e->y - 10.0f);
         look(p.what, 80);
+        EXPECT_TRUE(drew("img/commonobj.png", 0, 160, 480, 360)) << p.what << ": its message panel is open";
         for (int i = 0; i < 40 && cGameScene::eventMode != 0; ++i) look(p.what, 2, i % 2 ? 0 : Button::ITEM);
         frames(20);
     }
@@ -284,7 +298,7 @@ TEST_F(ReadableScreens, BossTalkAndCutIn) {
 TEST_F(ReadableScreens, ShopAndCollector) {
     startGame();
     frames(30);
-    changeMap(1, 2, 2450.0f, 1100.0f);
+    changeMap(1, 2, 200.0f, 1100.0f);
     frames(120);
     ASSERT_EQ(cStageState::map, 2);
     ASSERT_EQ(cVimmel::shown, 1);

@@ -237,6 +237,7 @@ std::vector<Region> enemyRegions() {
         {360, 240, 240, 40, Shape::Creatures, cells(36, 40, 40), nullptr},
         {360, 280, 240, 40, Shape::Creatures, cells(340, 40, 40), nullptr},  // the big doll's dolls
         {360, 40, 120, 40, Shape::Creatures, cells(24, 40, 40), nullptr},    // the bouncing flyer
+        {240, 360, 80, 80, Shape::Clear, 0, nullptr},  // the oni spawner: the oni's own pictures draw it
     };
 }
 

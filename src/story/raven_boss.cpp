@@ -359,7 +359,7 @@ void Boss04::aimedFireballs() {
         pose = 1;
         spawnEffect(x, y, kPowerUp, 0, 0);
     }
-    if (timer >= 100 && timer % 20 == 0) {
+    if (timer >= 100 && (timer - 100) % 20 == 0) {
         aimAngle = angleFrom(x, y + 30.0f);
         fireBallsAtPlayerSide(0, 6.0f, aimAngle);
     }
@@ -376,7 +376,7 @@ void Boss04::spinningFireballs() {
         pose = 1;
         spawnEffect(x, y, kPowerUp, 0, 0);
     }
-    if (timer >= 100 && timer % 8 == 0) {
+    if (timer >= 100 && (timer - 100) % 8 == 0) {
         aimAngle += 3333;
         fireBallsAtPlayerSide(0, 4.0f, aimAngle);
     }

@@ -1,9 +1,10 @@
 // The rabbit boss in the real main loop on the stand-in set, headless: her room (2_12) entered
 // from the right, the player walks up to her, her walk-in and intro talk (skipped with CHANGEF),
 // the bargain menu, and each way it ends: paid in full (the suit homes on the player and the
-// stage clears without a fight), refused (cut-in, fight, her knock-down on her spike, the
-// dropped suit, the defeat talk) and offered what the player does not have (the same, with her
-// achievement). The mushrooms of world 2's first map are collected on the way in.
+// stage clears without a fight), refused (cut-in, fight, she chases the player into the pit
+// where her spike knocks her down, the dropped suit, the defeat talk) and offered what the
+// player does not have (the same, the test placing her above her spike, with her achievement).
+// The mushrooms of world 2's first map are collected on the way in.
 #include <gtest/gtest.h>
 
 #include "frame/key_config.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr float kFloorTop = 1560.0f;  // her room's floor
 constexpr float kSuitLedgeTop = 1400.0f;  // the ledge under the point her dropped suit flies to
+constexpr float kPitLeft = 3240.0f;  // her pit right of x 2320, a spike block at its bottom
+constexpr float kPitRight = 3320.0f;
+constexpr float kStopX = 3100.0f;  // where the player waits for her beyond it
 
 class RabbitBossRun : public GameRun {
 protected:
@@ -91,18 +95,35 @@ protected:
         EXPECT_LT(boss->cutInTimer, 160);
         EXPECT_EQ(cGameScene::eventMode, 0);
     }
-    // She is put above her spike in the pit right of x 2320 and the player on the ledge where
-    // her dropped suit flies; she falls on the spike, the suit flies into the player's hands,
-    // and its window is closed; then the defeat talk (skipped) and the stage clear.
-    void knockedDownAndCleared(Boss02* boss) {
-        boss->x = 3040.0f;  // the test places her over the spike
+    // The player runs from her to the left, jumps over the pit right of x 2320 and waits
+    // beyond it; chasing the player she falls in, onto her spike.
+    void chasedIntoThePit(Boss02* boss) {
+        int frames = 0;
+        while (boss->state != Boss02::kDown && frames++ < 1200) {
+            uint16_t keys = cKobbel::x > kStopX ? Button::LEFT : 0;
+            if (cKobbel::x > kPitRight + 10.0f && cKobbel::x < kPitRight + 60.0f) keys |= Button::JUMP;
+            frame(keys);
+        }
+        ASSERT_EQ(boss->state, Boss02::kDown) << "on her spike";
+        EXPECT_GT(boss->x, kPitLeft);
+        EXPECT_LT(boss->x, kPitRight);
+        EXPECT_GT(cKobbel::life, 0);
+    }
+    // The test places her above her spike in that pit.
+    void droppedOnHerSpike(Boss02* boss) {
+        boss->x = (kPitLeft + kPitRight) / 2.0f;
         boss->y = 1600.0f - 30.0f - 20.0f;
         boss->vy = 0.0f;
-        putPlayer(3860.0f, kSuitLedgeTop);  // and the player where the suit flies
         int falling = 0;
         while (boss->state != Boss02::kDown && falling++ < 60) frame(0);
         ASSERT_EQ(boss->state, Boss02::kDown) << "on her spike";
+    }
+    // Down, she drops the suit; the test puts the player on the ledge under the point the suit
+    // flies to, where it comes into the player's hands; its window is closed, then the defeat
+    // talk (skipped) and the stage clear.
+    void suitTakenAndCleared(Boss02* boss) {
         EXPECT_EQ(boss->pose, Boss02::kDown);
+        putPlayer(3860.0f, kSuitLedgeTop);
         int flying = 0;
         while (cGameScene::eventMode != 2 && flying++ < 400) frame(0);
         ASSERT_EQ(cGameScene::eventMode, 2) << "the suit reached the player";
@@ -177,7 +198,8 @@ TEST_F(RabbitBossRun, RefusedSheFightsFallsOnHerSpikeAndDropsTheSuit) {
     EXPECT_EQ(boss->bargain, Boss02::kRefused);
     EXPECT_EQ(cKobbel::mushrooms, 500);
     toTheFight(boss);
-    knockedDownAndCleared(boss);
+    chasedIntoThePit(boss);
+    suitTakenAndCleared(boss);
     EXPECT_EQ(cSaveData::achievements[2], 0);
 }
 
@@ -190,6 +212,8 @@ TEST_F(RabbitBossRun, OfferedWhatIsNotThereSheFightsAngryAndTheAchievementIsSet)
     EXPECT_EQ(boss->bonusKept, 1);
     EXPECT_EQ(cKobbel::mushrooms, 99);
     toTheFight(boss);
-    knockedDownAndCleared(boss);
+    droppedOnHerSpike(boss);  // angry she runs faster than the player
+    suitTakenAndCleared(boss);
     EXPECT_EQ(cSaveData::achievements[2], 1);
 }
+

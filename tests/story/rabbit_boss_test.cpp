@@ -212,7 +212,8 @@ TEST_F(RabbitBargain, EachRowWithEachPurseGivesItsOutcome) {
         {0, 299, Boss02::kCannotPay, 299, false, 1, 2}, {1, 100, Boss02::kPaidHalf, 0, true, 0, 1},
         {1, 300, Boss02::kPaidHalf, 200, true, 0, 1},   {1, 99, Boss02::kCannotPay, 99, false, 1, 2},
         {2, 0, Boss02::kRefused, 0, false, 0, 2},       {2, 5000, Boss02::kRefused, 5000, false, 0, 2},
-        {0, 0, Boss02::kCannotPay, 0, false, 1, 2},
+        {0, 0, Boss02::kCannotPay, 0, false, 1, 2},     {1, -1, Boss02::kCannotPay, -1, false, 1, 2},
+        {1, 2147483647, Boss02::kPaidHalf, 2147483547, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " with " + std::to_string(c.mushrooms));

@@ -166,6 +166,8 @@ std::vector<Region> commonObjectRegions() {
         {760, 200, 80, 80, T::Thing, kFanOff, nullptr},        {840, 200, 80, 80, T::Thing, kWind, nullptr},
         {840, 0, 40, 40, T::Thing, kFireSpout, nullptr},       {720, 40, 40, 40, T::Thing, kCarryBlock, nullptr},
         {720, 0, 120, 40, T::Thing, kWarpBlock, nullptr},
+        // The pointer round the player toward an off-screen boss: the bosses' pictures draw it.
+        {760, 360, 160, 160, T::Clear, 0, nullptr},
     };
     r.insert(r.end(), std::begin(more), std::end(more));
     return r;
@@ -255,6 +257,8 @@ std::vector<Region> mapChipRegions() {
         {360, 200, 80, 40, T::Thing, kTimedMove, nullptr},    {360, 320, 40, 40, T::Thing, kMoveBlock, nullptr},
         {200, 40, 80, 40, T::Thing, kColourSwitchRed, nullptr}, {280, 40, 80, 40, T::Thing, kColourSwitchBlue, nullptr},
         {360, 40, 80, 40, T::Thing, kColourSwitchYellow, nullptr}, {520, 280, 40, 40, T::Thing, kNearBlock, nullptr},
+        // The rabbit's spike block and mallet: her own pictures draw them.
+        {320, 200, 40, 40, T::Clear, 0, nullptr}, {40, 400, 40, 40, T::Clear, 0, nullptr},
     };
 }
 

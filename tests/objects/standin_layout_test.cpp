@@ -48,16 +48,14 @@ struct StoryJoin {
     const char* event;
 };
 const StoryJoin kEnteredByStory[] = {
-    {4, 19, "the last battle on 4_18 (the shooting stage that follows it)"},
-    {4, 20, "the ending after the shooting stage"},
-    {5, 20, "the extra boss's defeat"},
+    {4, 19, "the last battle on 4_18 carries the player up to the shooting stage"},
+    {4, 20, "the raven's defeat at the end of the shooting stage sends the player to the ending"},
+    {5, 20, "none: no exit, warp row or event of the game leads there"},
 };
 const StoryJoin kLeftByStory[] = {
-    {1, 6, "the doll boss's defeat (the world select)"},
-    {4, 18, "the last battle"},
-    {4, 19, "the shooting stage's end"},
-    {4, 20, "the ending (the title)"},
-    {5, 20, "the extra boss's defeat"},
+    {4, 19, "the raven's defeat sends the player on to 4_20"},
+    {4, 20, "the ending returns to the title"},
+    {5, 20, "none (it is never entered)"},
 };
 
 bool listed(const StoryJoin* table, size_t n, int world, int map) {
@@ -135,7 +133,7 @@ TEST_F(StandinLayout, EveryMapIsReachedFromItsWorldsFirstMapAndLeftAgain) {
             EXPECT_NE(reached.count(map) == 1, storyIn) << "reached from the first map, or listed as entered by the story";
             const bool left = !leadsTo[map].empty() || leavesForTheWorldSelect.count(map);
             const bool storyOut = listed(kLeftByStory, std::size(kLeftByStory), world, map);
-            EXPECT_TRUE(left || storyOut) << "an exit, door or gate leads away, or the story does";
+            EXPECT_NE(left, storyOut) << "an exit, door or gate leads away, or listed as left by the story";
         }
     }
     // World 0's last room leads out through its world-select gate.

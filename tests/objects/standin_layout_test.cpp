@@ -221,6 +221,43 @@ TEST_F(StandinLayout, TheFirstStepOffAnArrivalsLedgeFallsIntoNoExit) {
     }
 }
 
+// In world 1 no band or strip lies where a running jump off a ledge, a shelf or a block above
+// the floor lands (up to 123 px of rise, then the fall at gravity 0.5 up to 8 px a frame, 2.9 px
+// a frame sideways); the steps and walls at the room's two ends, where the exits stand, aside.
+TEST_F(StandinLayout, InWorldOneNoJumpOffALedgeLandsInAnExit) {
+    const auto reach = [](float drop) {
+        const float fall = drop + 123.0f;
+        const float frames = 25.0f + (fall < 64.0f ? std::sqrt(4.0f * fall) : 16.0f + (fall - 64.0f) / 8.0f);
+        return frames * 2.9f + 15.0f;  // the player's half width
+    };
+    for (int map = 1; map <= mapsInWorld(1); ++map) {
+        SCOPED_TRACE(roomName(1, map));
+        load(1, map);
+        const float width = currentMap->width, floorTop = currentMap->height - 80.0f;
+        struct Box {
+            float left, right, top;
+            int what;
+        };
+        std::vector<Box> ledges;
+        for (const cMapHitObjectBase* t : cObjectManager::mapHitObjects)
+            if ((t->solid || t->platform) && t->top < floorTop && t->top > 40.0f && t->left >= 240.0f &&
+                t->right <= width - 360.0f)
+                ledges.push_back({t->left, t->right, t->top, t->chip});
+        for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+            if (o->solid && o->boxTop < floorTop) ledges.push_back({o->boxLeft, o->boxRight, o->boxTop, 1000 + o->kind});
+        for (const cEventObjectBase* e : cObjectManager::events) {
+            if (e->code != 502 && e->code != 503) continue;
+            for (const Box& l : ledges) {
+                const float r = reach(floorTop - l.top);
+                EXPECT_TRUE(e->boxRight <= l.left - r || e->boxLeft >= l.right + r)
+                    << "exit " << e->code << " " << e->param << " at " << e->x << " within " << r << " px of "
+                    << (l.what >= 1000 ? "object kind " : "tile ") << l.what % 1000 << " at " << l.left << ".."
+                    << l.right << ", top " << l.top;
+            }
+        }
+    }
+}
+
 TEST_F(StandinLayout, TheTradersStandOnPlainGround) {
     load(1, 2);
     struct Trader {

@@ -14,6 +14,7 @@
 #include "frame/key_config.h"
 #include "objects/enemy_base.h"
 #include "objects/standin_rooms.h"
+#include "screens/world_select_screen.h"
 #include "stage/camera.h"
 #include "stage/map_base.h"
 #include "stage/map_hit_object.h"
@@ -136,11 +137,30 @@ TEST_F(StandinLayout, EveryMapIsReachedFromItsWorldsFirstMapAndLeftAgain) {
             EXPECT_NE(left, storyOut) << "an exit, door or gate leads away, or listed as left by the story";
         }
     }
-    // World 0's last room leads out through its world-select gate.
-    load(0, mapsInWorld(0));
-    bool gate = false;
-    for (const cEventObjectBase* e : cObjectManager::events) gate = gate || e->code == kGateCode;
-    EXPECT_TRUE(gate) << "a world-select gate on world 0's last room";
+}
+
+// World 0's last room leads out through its world-select gate: the player, put on the floor
+// right of the arrival, walks to it and presses UP there.
+TEST_F(StandinLayout, WorldZerosLastRoomLeadsOutThroughItsGate) {
+    const WarpRow* in = findWarpRow(kDoorWarps, 44);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(in->map, mapsInWorld(0));
+    cSaveData::storyProgress = 1;  // world 0 is entered from the world select
+    enter(0, in->map, in->startX, in->startY);
+    const cEventObjectBase* gate = nullptr;
+    for (const cEventObjectBase* e : cObjectManager::events)
+        if (e->code == kGateCode) gate = e;
+    ASSERT_NE(gate, nullptr) << "a world-select gate on world 0's last room";
+    ASSERT_GT(gate->x, in->startX);
+    cWorldSelectScreen::transitionActive = false;
+    int f = 0;
+    for (; f < 600 && K::x < gate->x - 10.0f; ++f) frame(Button::RIGHT);
+    for (int i = 0; i < 30; ++i) frame(0);
+    EXPECT_EQ(K::hitBottom, gate->y + gate->halfHeight) << "on the gate's floor line";
+    EXPECT_EQ(cStageState::changeRequested, 0) << "no exit on the way";
+    frame(Button::UP);
+    EXPECT_TRUE(cWorldSelectScreen::transitionActive);
+    cWorldSelectScreen::transitionActive = false;
 }
 
 // No enemy comes within 120 px of a place the player is put at in the first five seconds there

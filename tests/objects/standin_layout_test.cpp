@@ -315,6 +315,37 @@ TEST_F(StandinLayout, InWorldOneWhatARoomHoldsComesBeforeTheExitsThatLeadOn) {
     }
 }
 
+// A player running along a world 1 floor who jumps late, 45 px before a band's centre, clears it
+// (a band reaches only 40 px up for the feet) and lands short of the next one: only a walk into
+// a band takes the player on.
+TEST_F(StandinLayout, InWorldOneARunningJumpOverABandClearsIt) {
+    for (int map = 1; map <= mapsInWorld(1); ++map) {
+        load(1, map);
+        std::vector<float> bands;
+        for (const cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 502) bands.push_back(e->x);
+        for (float band : bands) {
+            SCOPED_TRACE(roomName(1, map) + " band at " + std::to_string(band));
+            const float floorTop = currentMap->height - 80.0f;
+            enter(1, map, band - 120.0f, floorTop - 30.0f);  // bands stand 200 px apart
+            for (int f = 0; f < 5; ++f) frame(0);
+            ASSERT_EQ(K::inAir, 0);
+            bool jumped = false, landed = false;
+            for (int f = 0; f < 200 && cStageState::changeRequested == 0 && !landed; ++f) {
+                uint16_t buttons = Button::RIGHT;
+                if (!jumped && K::x >= band - 20.0f - 25.0f) jumped = true;  // a late jump
+                if (jumped && K::vy <= 0.0f) buttons |= Button::JUMP;  // held while rising
+                const bool wasInAir = K::inAir;
+                frame(buttons);
+                landed = wasInAir && !K::inAir;
+            }
+            EXPECT_TRUE(jumped && landed);
+            EXPECT_EQ(cStageState::changeRequested, 0) << "caught at " << K::x << "," << K::y;
+            EXPECT_GT(K::x, band + 20.0f) << "landed beyond it";
+        }
+    }
+}
+
 TEST_F(StandinLayout, TheTradersStandOnPlainGround) {
     load(1, 2);
     struct Trader {

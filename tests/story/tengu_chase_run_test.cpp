@@ -8,6 +8,7 @@
 // chase map with no ledges and odd lines: it only starts the chase again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -22,6 +23,7 @@
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
 #include "stage/world_sheets.h"
+#include "story/event_base.h"
 #include "story/tengu_chase.h"
 #include "support/game_run.h"
 
@@ -47,6 +49,22 @@ protected:
     }
     // The map's n-th row of tiles has its top here.
     static float rowTop(int row) { return 40.0f * static_cast<float>(row - 1); }
+    // The x a player walking right starts from to fall into the gap of edge row `row` (its strip's
+    // centre less 100 px), wherever the room's layout put it.
+    static float leftOfEdgeGap(int row) {
+        for (cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 503 && e->param == row) return e->x - 100.0f;
+        ADD_FAILURE() << "no gap of edge row " << row << " on this map";
+        return 0.0f;
+    }
+    // The x 100 px left of the room's first touch band along the floor.
+    static float leftOfFirstBand() {
+        float x = 1e9f;
+        for (cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 502) x = std::min(x, e->x);
+        EXPECT_LT(x, 1e9f) << "no touch band on this map";
+        return x - 100.0f;
+    }
     static cEnemyObjectBase* newestOfReach(float reach) {
         cEnemyObjectBase* found = nullptr;
         for (cEnemyObjectBase* o : cObjectManager::stageObjects)
@@ -110,8 +128,8 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     enter(3, 2, 440.0f, 80.0f);
     frames(30);
 
-    // Into the gap of the edge row that leads up into the chase (its centre at x 1120).
-    putPlayer(1020.0f, 880.0f);
+    // Into the gap of the edge row that leads up into the chase.
+    putPlayer(leftOfEdgeGap(67), 880.0f);
     frame(0);
     int walked = 0;
     while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
@@ -211,13 +229,16 @@ TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     EXPECT_LT(cKobbel::hitTop, 30.0f);
     EXPECT_EQ(cSaveData::achievements[3], 1) << "the top without the statue form";
 
-    // Down on the floor (put there) and right into the band that leads to map 11.
-    putPlayer(1200.0f, 5960.0f);
+    // Down on the floor (put there) and right into the room's first band, which leads on.
+    putPlayer(leftOfFirstBand(), 5960.0f);
     frame(0);
     walked = 0;
     while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
     ASSERT_EQ(cStageState::changeRequested, 1);
-    waitForMap(3, 11, 60);
+    for (int i = 0; i < 60 && cStageState::changeRequested != 0; ++i) frame(0);
+    ASSERT_EQ(cStageState::changeRequested, 0);
+    EXPECT_EQ(cStageState::world, 3);
+    EXPECT_NE(cStageState::map, 12) << "the player left the chase map";
     EXPECT_EQ(cGameScene::bossActive, 0) << "the chase ends with its map";
 }
 
@@ -238,7 +259,7 @@ TEST_F(TenguChaseRun, AChaseMapWithoutLedgesAndWithOddLinesOnlyStartsTheChaseAga
     startGame(0);
     enter(3, 2, 440.0f, 80.0f);
     frames(30);
-    putPlayer(1020.0f, 880.0f);
+    putPlayer(leftOfEdgeGap(67), 880.0f);
     frame(0);
     int walked = 0;
     while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);

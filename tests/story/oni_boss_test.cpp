@@ -590,6 +590,33 @@ TEST_F(OniBossTest, TheBarShowsInItsPhasesUntilTheThirdStep) {
     }
 }
 
+// Her body faces the player: left while the player is at or left of her, right while at or
+// right of her, so a player level with her is faced from the right; the giant likewise.
+TEST_F(OniBossTest, TheBodyFacesThePlayerAndALevelPlayerFromTheRight) {
+    struct Case {
+        const char* name;
+        uint8_t giant;
+        float dx;  // the player's x less hers
+        float sy;  // the cell's row: 80 facing left, 0 facing right
+    };
+    const Case cases[] = {{"left", 0, -10.0f, 80.0f},       {"level", 0, 0.0f, 0.0f},
+                          {"right", 0, 10.0f, 0.0f},        {"giant, left", 1, -10.0f, 80.0f},
+                          {"giant, level", 1, 0.0f, 0.0f}, {"giant, right", 1, 10.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        into(c.giant ? Boss05::kCollecting : Boss05::kFirstPause, 0);
+        boss->giant = c.giant;
+        boss->pose = 0;
+        boss->x = 2000.0f;
+        boss->y = 2500.0f;
+        freshPlayer(2000.0f + c.dx, 2500.0f);
+        KitTest::ClearQuadRecords();
+        boss->draw();
+        EXPECT_EQ(quadsFrom(16, 0, c.sy), 1);
+        EXPECT_EQ(quadsFrom(16, 0, 80.0f - c.sy), 0);
+    }
+}
+
 TEST_F(OniBossTest, TheCommandPanelsShowTheQueuedCommandsAndChangeWhenEachIsGiven) {
     into(Boss05::kRoundOne, 1, 139);
     boss->commands[0] = 2;

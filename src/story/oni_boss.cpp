@@ -585,7 +585,7 @@ void Boss05::drawBody() {
         if (growWidth > 0) growWidth = growWidth > 20 ? growWidth - 20 : 0;
         if (growHeight > 0) growHeight = growHeight > 20 ? growHeight - 20 : 0;
         if (growHeight > 0) y += 2.0f;
-        bool left = cKobbel::x <= x;
+        bool left = sideOfPlayer(x) == kSideLeft;
         if (phase == kRoundTwo && (pose == 1 || pose == 2)) left = !(vx >= 0.0f);
         float sx = 0.0f, sy = 0.0f;
         bool shown = commonCell(left, sx, sy);
@@ -627,7 +627,7 @@ void Boss05::drawBody() {
     if (growWidth < 560) growWidth = growWidth + 20 > 560 ? 560 : growWidth + 20;
     if (growHeight < 560) growHeight = growHeight + 20 > 560 ? 560 : growHeight + 20;
     float sx = 0.0f, sy = 0.0f;
-    bool shown = commonCell(cKobbel::x <= x, sx, sy);
+    bool shown = commonCell(sideOfPlayer(x) == kSideLeft, sx, sy);
     if (pose == 6) {
         if (timer < 60) {
             if (animCounter >= 30) animCounter = 0;

@@ -590,6 +590,115 @@ TEST_F(OniBossTest, TheBarShowsInItsPhasesUntilTheThirdStep) {
     }
 }
 
+// Her body faces the player: left while the player is at or left of her, right while at or
+// right of her, so a player level with her is faced from the right; the giant likewise.
+TEST_F(OniBossTest, TheBodyFacesThePlayerAndALevelPlayerFromTheRight) {
+    struct Case {
+        const char* name;
+        uint8_t giant;
+        float dx;  // the player's x less hers
+        float sy;  // the cell's row: 80 facing left, 0 facing right
+    };
+    const Case cases[] = {{"left", 0, -10.0f, 80.0f},       {"level", 0, 0.0f, 0.0f},
+                          {"right", 0, 10.0f, 0.0f},        {"giant, left", 1, -10.0f, 80.0f},
+                          {"giant, level", 1, 0.0f, 0.0f}, {"giant, right", 1, 10.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        into(c.giant ? Boss05::kCollecting : Boss05::kFirstPause, 0);
+        boss->giant = c.giant;
+        boss->pose = 0;
+        boss->x = 2000.0f;
+        boss->y = 2500.0f;
+        freshPlayer(2000.0f + c.dx, 2500.0f);
+        KitTest::ClearQuadRecords();
+        boss->draw();
+        EXPECT_EQ(quadsFrom(16, 0, c.sy), 1);
+        EXPECT_EQ(quadsFrom(16, 0, 80.0f - c.sy), 0);
+    }
+}
+
+// Her pictures: each pose's cell and frame, the arm's strip and hand on either side, the
+// giant's cells and place, and the pointer toward her when she is 500 px or more away.
+TEST_F(OniBossTest, HerCellsTheArmTheGiantAndThePointer) {
+    struct Quad {
+        float sx, sy, sw, sh, dx, dy, dw, dh;
+    };
+    struct Case {
+        const char* name;
+        int phase, pose, timer, counter;  // the anim counter before the draw (it adds 1)
+        float vx;
+        int side, reach;
+        uint8_t giant;
+        std::vector<Quad> quads;  // of her sheet, her bar left out
+    };
+    // She stands at (2000, 3300) on the view from (1400, 3000); the player is just left of her.
+    const Case cases[] = {
+        {"walking left, third frame", 4, 1, 5, 24, -3.5f, 4, 0, 0, {{240, 80, 80, 80, 560, 250, 80, 80}}},
+        {"walking right wraps at 36", 4, 1, 5, 35, 3.5f, 4, 0, 0, {{80, 0, 80, 80, 560, 250, 80, 80}}},
+        {"floating, second frame", 3, 2, 5, 4, 0.0f, 4, 0, 0, {{80, 240, 80, 80, 560, 250, 80, 80}}},
+        {"hit", 3, 5, 5, 0, 0.0f, 4, 0, 0, {{160, 240, 80, 80, 560, 250, 80, 80}}},
+        {"no cell for pose 6 on foot", 3, 6, 5, 0, 0.0f, 4, 0, 0, {}},
+        {"arm pose before 30", 4, 7, 10, 2, 0.0f, 4, 50, 0, {{80, 400, 80, 80, 560, 250, 80, 80}}},
+        {"arm out to the right", 4, 7, 30, 0, 0.0f, 6, 100, 0,
+         {{160, 320, 80, 80, 560, 250, 80, 80}, {0, 560, 100, 40, 640, 278, 100, 40}, {360, 560, 40, 40, 740, 278, 40, 40}}},
+        {"arm out to the left", 4, 7, 30, 0, 0.0f, 4, 100, 0,
+         {{160, 400, 80, 80, 560, 250, 80, 80}, {300, 600, 100, 40, 500, 278, 100, 40}, {0, 600, 40, 40, 461, 278, 40, 40}}},
+        {"giant smashing left", 6, 6, 70, 0, 0.0f, 4, 0, 1, {{240, 720, 80, 80, 264, -100, 640, 640}}},
+        {"giant raising, right", 6, 6, 20, 14, 0.0f, 6, 0, 1, {{80, 640, 80, 80, 264, -100, 640, 640}}},
+        {"giant floating", 6, 2, 20, 0, 0.0f, 4, 0, 1, {{0, 240, 80, 80, 264, -100, 640, 640}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        into(c.phase, 0, c.timer);
+        boss->pose = c.pose;
+        boss->animCounter = c.counter;
+        boss->vx = c.vx;
+        boss->attackSide = c.side;
+        boss->armReach = c.reach;
+        boss->giant = c.giant;
+        boss->growWidth = boss->growHeight = c.giant ? 560 : 0;
+        boss->x = 2000.0f;
+        boss->y = 3300.0f;
+        freshPlayer(1990.0f, 3300.0f);
+        KitTest::ClearQuadRecords();
+        boss->draw();
+        std::vector<Quad> drawn;
+        for (const KitTest::QuadRecord& q : KitTest::QueuedQuads()) {
+            if (q.batch != spriteSlotTable[16].sprite || q.src.y == 497.0f || q.src.y == 465.0f) continue;
+            drawn.push_back({q.src.x, q.src.y, q.src.w, q.src.h, q.dst.x, q.dst.y, q.dst.w, q.dst.h});
+        }
+        ASSERT_EQ(drawn.size(), c.quads.size());
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            SCOPED_TRACE(k);
+            const Quad& a = drawn[k];
+            const Quad& e = c.quads[k];
+            EXPECT_EQ((RectF{a.sx, a.sy, a.sw, a.sh}), (RectF{e.sx, e.sy, e.sw, e.sh}));
+            EXPECT_EQ((RectF{a.dx, a.dy, a.dw, a.dh}), (RectF{e.dx, e.dy, e.dw, e.dh}));
+        }
+    }
+
+    // The pointer: around the player, turned half a turn from the way to her, from 500 px on.
+    for (float d : {499.0f, 500.0f}) {
+        SCOPED_TRACE(d);
+        into(Boss05::kFirstPause, 0, 5);
+        boss->giant = 0;
+        boss->x = 2000.0f;
+        boss->y = 3300.0f;
+        freshPlayer(2000.0f - d, 3300.0f);
+        KitTest::ClearQuadRecords();
+        boss->draw();
+        int pointers = 0;
+        for (const KitTest::QuadRecord& q : KitTest::QueuedQuads()) {
+            if (q.batch != spriteSlotTable[6].sprite || !(q.src == RectF{760, 360, 160, 160})) continue;
+            ++pointers;
+            EXPECT_EQ(q.dst, (RectF{2000.0f - d - 1400.0f - 160.0f, 3300.0f - 3000.0f - 160.0f, 320, 320}));
+            EXPECT_EQ(q.angle & 0xFFFF, 0) << "from the player the way to her is to the right";
+            EXPECT_EQ(q.argb, 0x3CFFFFFFu);
+        }
+        EXPECT_EQ(pointers, d >= 500.0f ? 1 : 0);
+    }
+}
+
 TEST_F(OniBossTest, TheCommandPanelsShowTheQueuedCommandsAndChangeWhenEachIsGiven) {
     into(Boss05::kRoundOne, 1, 139);
     boss->commands[0] = 2;

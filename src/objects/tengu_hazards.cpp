@@ -99,7 +99,7 @@ public:
 
     void draw() override {
         animCounter += 1;
-        if (animCounter >= 8) animCounter = 0;
+        if (animCounter > 8) animCounter = 0;  // 0 to 8: three frames a cell
         const RectF src{static_cast<float>((animCounter / 3) * 150 + 290), 416, 150, 96};
         const RectF dst{x - cCameraState::x - 75.0f, y - cCameraState::y - 48.0f, 150, 96};
         drawSpriteRotated(kAddSheet, src, dst, kDepth, param, 0.0f, 0.0f, whiteAlpha(alpha));

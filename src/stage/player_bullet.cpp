@@ -343,7 +343,8 @@ void cPlayerBullet::draw() {
     case ShotKind::kShooterShot:
         radius = 40;
         if (timer == 1) variant = gameRand() % 3;
-        spin += 1200;
+        // The spin is never reset; kept within one turn it shows the same picture for ever.
+        spin = static_cast<int32_t>((static_cast<uint32_t>(spin) + 1200u) & 0xFFFFu);
         drawSpriteRotated(kAdditiveSheet, RectF{static_cast<float>(variant * 40), 158, 40, 40},
                           RectF{sx - 20.0f, sy - 20.0f, 40, 40}, kDepth, spin, 0, 0, withAlpha(205));
         break;

@@ -53,7 +53,7 @@ bool within(float ax, float ay, float bx, float by, float d) {
 }
 
 int angleToPlayer(float x, float y) {
-    return LunaAngle::Atan2(static_cast<int>(cKobbel::x - x), static_cast<int>(cKobbel::y - y));
+    return LunaAngle::Atan2(truncCoord(cKobbel::x - x), truncCoord(cKobbel::y - y));
 }
 
 // Every stage object goes, each with a spark where it was, and every bullet goes out.

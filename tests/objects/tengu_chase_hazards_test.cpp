@@ -226,7 +226,7 @@ TEST_F(TenguHazards, TheGustIsDrawnTurnedAlongItsFlightFromItsThreeCells) {
     cCameraState::x = 100.0f;
     cCameraState::y = 400.0f;
     std::vector<float> sources;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         KitTest::ClearQuadRecords();
         gust->draw();
         const auto& q = KitTest::QueuedQuads();
@@ -238,7 +238,8 @@ TEST_F(TenguHazards, TheGustIsDrawnTurnedAlongItsFlightFromItsThreeCells) {
         EXPECT_EQ(q[0].angle, 30000);
         EXPECT_EQ(q[0].argb, 0xFAFFFFFFu);
     }
-    const std::vector<float> want = {290, 290, 440, 440, 440, 590, 590, 290, 290};
+    // The counter runs 1 to 8 and then 0: each cell shows for three frames.
+    const std::vector<float> want = {290, 290, 440, 440, 440, 590, 590, 590, 290, 290};
     EXPECT_EQ(sources, want);
     device.stop();
 }

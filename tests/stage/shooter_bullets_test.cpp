@@ -212,4 +212,21 @@ TEST_F(ShooterBullets, ShooterModeEndsPlayerShotsThatLeaveTheView) {
     EXPECT_EQ(far->active, 1);
 }
 
+TEST_F(ShooterBullets, AShooterShotsSpinStaysWithinOneTurnHoweverLongItFlies) {
+    // The spin is never reset between launches, so it must wrap rather than grow without end.
+    ASSERT_TRUE(device.start({14}));
+    spawnPlayerBullet(100.0f, 100.0f, ShotKind::kShooterShot, ShotKind::kShooterShot, 0);
+    cPlayerBullet* s = shot(cObjectManager::playerShotCursor);
+    for (int32_t start : {0, 64800, 65535}) {
+        SCOPED_TRACE(start);
+        s->spin = start;
+        KitTest::ClearQuadRecords();
+        s->draw();
+        const int32_t turned = (start + 1200) & 0xFFFF;
+        EXPECT_EQ(s->spin, turned);
+        ASSERT_EQ(KitTest::QueuedQuads().size(), 1u);
+        EXPECT_EQ(KitTest::QueuedQuads()[0].angle & 0xFFFF, turned) << "the same picture";
+    }
+}
+
 }  // namespace

@@ -486,4 +486,19 @@ TEST_F(ShooterBoss, ThePlatesAndTheBossPlacedWithAnyValuesNeverCrash) {
     SUCCEED();
 }
 
+TEST_F(ShooterBoss, AimsFromAPlaceFarOffTheMapStayTrue) {
+    // A map line may put her anywhere a whole number reaches: the way to the player is then
+    // wider than an int, and her aim must still point at the player rather than wrap around.
+    boss->x = -2147483000.0f;
+    cKobbel::setPosition(600.0f, 240.0f);
+    boss->y = 240.0f;
+    startRound(Boss04STG::kRound1, 2);
+    run(110);
+    EXPECT_EQ(boss->ringAngle, 0) << "the player lies to her right";
+    startRound(Boss04STG::kRound1, 3);
+    boss->x = 2147483000.0f;
+    run(1);
+    EXPECT_EQ(boss->aimAngle, 32768) << "and now to her left";
+}
+
 }  // namespace

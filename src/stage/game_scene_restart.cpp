@@ -22,7 +22,7 @@ void cGameScene::restartMap() {
     // Whatever the lists still hold goes; callers have mostly emptied them already.
     cObjectManager::deleteStageLists();
 
-    // No pan carries over; the view stays where it is until the camera's next step.
+    // No pan carries over; a stored pan request stays for the next map change.
     cCameraState::resetPan();
 
     // The player starts the map fresh: life and energy full, standing still, no action running.
@@ -50,6 +50,11 @@ void cGameScene::restartMap() {
 
     cKobbel::setPosition(static_cast<float>(truncCoord(cStageState::startX)),
                          static_cast<float>(truncCoord(cStageState::startY)));
+    // The view goes on the player as a map change puts it (the camera's step clamps it to the
+    // map), so the first frame's tile window holds the floor the player starts on, wherever the
+    // view was before.
+    cCameraState::x = cStageState::startX - 320.0f;
+    cCameraState::y = cStageState::startY - 240.0f;
 }
 
 void cGameScene::returnToTitle() {

@@ -395,6 +395,15 @@ cFileHandle* PackFileSystem::Open(const char* name, bool readOnly) {
             std::fclose(file);
             return false;
         }
+        // A stream is read as it plays, yet a huge one still holds up the frame that opens it: it
+        // is held to the same limit as a whole-file load (a loose file past it is passed over as
+        // one that cannot be read, an archive entry fails).
+        const uint64_t streamSize = f.archive ? uint64_t(f.entry->size) : fileSize;
+        const std::string shown = f.archive ? path + ":" + name : path;
+        if (!FileRead::WithinLimit(shown.c_str(), streamSize, FileRead::kResourceLimit)) {
+            std::fclose(file);
+            return f.archive;
+        }
         auto* h = new cFileHandle;
         h->file = file;
         h->archive = f.archive;

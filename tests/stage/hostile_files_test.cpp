@@ -68,7 +68,7 @@ private:
 struct Reader {
     const char* what;
     const char* path;  // relative to the scratch folder
-    uint64_t limit;  // of a whole-file load; 0 for a stream, which reads as it goes
+    uint64_t limit;  // of the file's kind (a stream is held to the resource limit too)
     std::function<bool()> readsAsMissing;  // runs the reader; true when it behaved as for no file
 };
 
@@ -132,7 +132,7 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissing) {
              delete[] buffer;
              return !loaded;
          }},
-        {"streamed resource", "data/BGM/track.ogg", 0,
+        {"streamed resource", "data/BGM/track.ogg", FileRead::kResourceLimit,
          [] {
              cFileHandle* h = PackFileSystem::Open("BGM/track.ogg", true);
              PackFileSystem::Close(h);
@@ -145,11 +145,7 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissing) {
         {"a named pipe", [](const fs::path& p, uint64_t, std::string*) { return ::mkfifo(p.c_str(), 0600) == 0; },
          false},
         {"a file one byte over the limit",
-         [](const fs::path& p, uint64_t limit, std::string* why) {
-             if (limit == 0) {
-                 *why = "a stream has no size limit";
-                 return false;
-             }
+         [](const fs::path& p, uint64_t limit, std::string*) {
              // Sparse: no disk space is used, and a reader that refuses by size reads nothing.
              std::ofstream(p, std::ios::binary).put('1');
              return ::truncate(p.c_str(), off_t(limit + 1)) == 0;

@@ -18,7 +18,7 @@ namespace {
 constexpr int kCommonObjectSlot = 6;
 constexpr float kDepth = 32767.0f;
 constexpr float kReach = 40.0f;
-constexpr int kMushroomCap = 9999;
+constexpr int kMushroomCap = cKobbel::kMushroomCap;
 constexpr int kSeMushroom = 3;
 constexpr int kSeLifeUp = 36;
 constexpr int kSparkle = 24;

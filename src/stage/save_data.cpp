@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -325,6 +326,7 @@ void keepLoadedSlotInRange() {
     if (std::isnan(cKobbel::maxEnergy)) cKobbel::maxEnergy = kNewGameEnergy;
     if (cKobbel::maxEnergy < kMinEnergy) cKobbel::maxEnergy = kMinEnergy;
     if (cKobbel::maxEnergy > kMaxEnergy) cKobbel::maxEnergy = kMaxEnergy;
+    cKobbel::mushrooms = std::clamp(cKobbel::mushrooms, 0, cKobbel::kMushroomCap);
     if (!std::isfinite(cStageState::startX) || !std::isfinite(cStageState::startY)) {
         cStageState::startX = kNewGameX;
         cStageState::startY = kNewGameY;

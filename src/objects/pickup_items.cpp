@@ -44,8 +44,6 @@ void drawItem(const cEnemyObjectBase& o, float sx, float sy, float size) {
                RectF{o.x - half - cCameraState::x, o.y - half - cCameraState::y, size, size}, kDepth, 0xFFFFFFFFu);
 }
 
-}  // namespace
-
 // The shared shape of the items: no box of their own beyond 20 by 20, never harmful or shootable.
 class PickUpItem : public cEnemyObjectBase {
 public:
@@ -151,6 +149,8 @@ public:
     }
     void draw() override { drawItem(*this, 400, 0, 40); }
 };
+
+}  // namespace
 
 cEnemyObjectBase* create_Kinoko() { return new Kinoko(); }
 cEnemyObjectBase* create_Kyuuri() { return new Kyuuri(); }

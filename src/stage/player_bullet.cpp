@@ -343,7 +343,7 @@ void cPlayerBullet::draw() {
     case ShotKind::kShooterShot:
         radius = 40;
         if (timer == 1) variant = gameRand() % 3;
-        spin += 1200;
+        spin = (spin + 1200) & 0xFFFF;  // within one turn, however long the shot stays out
         drawSpriteRotated(kAdditiveSheet, RectF{static_cast<float>(variant * 40), 158, 40, 40},
                           RectF{sx - 20.0f, sy - 20.0f, 40, 40}, kDepth, spin, 0, 0, withAlpha(205));
         break;

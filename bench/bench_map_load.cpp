@@ -40,18 +40,33 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The map change inside the world: the request, the fade at its last step, then one frame.
+// A few frames on the map entered, a talk it starts skipped (CHANGEF held), and a change that a
+// warp under the start asks for at once let go, so that the next change starts from play.
+void settle() {
+    for (int i = 0; i < 600 && (i < 3 || cGameScene::talkActive != 0 || cGameScene::eventMode != 0); ++i) {
+        cStageState::changeRequested = 0;
+        cStageState::fadeStep = 0;
+        bench_game::frame(Button::CHANGEF);
+    }
+    cStageState::changeRequested = 0;
+    cStageState::fadeStep = 0;
+}
+
+// The map change inside the world: the request, the fade at its last step, then one frame; a
+// negative time when the frame did not change the map (something held play).
 double changeMap(int map) {
     cStageState::map = map;
     cStageState::startX = 320.0f;
     cStageState::startY = 240.0f;
     cStageState::changeRequested = 1;
     cStageState::fadeStep = kMapChangeDarkest - 1;
+    const cMapBase* before = currentMap;
     const double t0 = nowMs();
     bench_game::frame();
     const double ms = nowMs() - t0;
-    for (int i = 0; i < 3; ++i) bench_game::frame();
-    return ms;
+    const bool changed = currentMap != before;
+    settle();
+    return changed ? ms : -1.0;
 }
 
 // A continue into another world: as the retry from a save in another world does it.
@@ -69,7 +84,7 @@ double changeWorld(int world) {
     cGameScene::restartMap();
     bench_game::frame();
     const double ms = nowMs() - t0;
-    for (int i = 0; i < 3; ++i) bench_game::frame();
+    settle();
     return ms;
 }
 
@@ -79,6 +94,7 @@ bool sameSheets(const MapClassInfo* a, const MapClassInfo* b) {
 
 struct Figures {
     std::vector<double> sameSheets, otherSheets, worlds, plainFrames;
+    int notRun = 0;  // changes a held stage did not make (none is expected)
     double worst4_17 = 0.0;
 };
 
@@ -87,15 +103,24 @@ Figures measure(int repeats) {
     Figures f;
     for (int w = 0; w < kWorldCount; ++w) {
         bench_game::enterMap(w, 1);
+        settle();
         for (int r = 0; r < repeats; ++r) {
             for (int m = 2; m <= mapsInWorld(w); ++m) {
                 const bool same = sameSheets(findMapClass(w, m - 1), findMapClass(w, m));
                 const double ms = changeMap(m);
+                if (ms < 0.0) {
+                    ++f.notRun;
+                    continue;
+                }
                 (same ? f.sameSheets : f.otherSheets).push_back(ms);
-                // A frame of play on the map just entered, without a change, for comparison.
+                // For comparison, a frame of the fade one step before its darkest, which draws
+                // nearly the same picture without changing the map.
+                cStageState::changeRequested = 1;
+                cStageState::fadeStep = kMapChangeDarkest - 2;
                 const double t0 = nowMs();
                 bench_game::frame();
                 f.plainFrames.push_back(nowMs() - t0);
+                settle();
                 if (w == 4 && m == 17) f.worst4_17 = std::max(f.worst4_17, ms);
             }
             changeMap(1);
@@ -186,6 +211,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the game did not start\n");
         return 1;
     }
+    // The witch's greeting on 1_1 would hold play (and so every change) in world 1: it has been met.
+    cSaveData::eventFlags[3] = 1;
+    cGameScene::talkActive = 0;
+    cGameScene::eventMode = 0;
     std::fprintf(out, "\nthe change the player waits for, in ms  count  kept: median    max   afresh: median    max   ratio\n");
     keepLoadedSheets(false);
     const Figures fresh = getenv("KEEPONLY") ? Figures{} : measure(repeats);
@@ -198,8 +227,10 @@ int main(int argc, char** argv) {
     allFresh.insert(allFresh.end(), fresh.otherSheets.begin(), fresh.otherSheets.end());
     row("map inside a world, all", allKept, allFresh);
     row("change of world", kept.worlds, fresh.worlds);
-    row("(a frame of play without a change)", kept.plainFrames, fresh.plainFrames);
+    row("(a frame of the fade, no change)", kept.plainFrames, fresh.plainFrames);
     std::fprintf(out, "4_16 to 4_17, the slowest: %.2f ms kept, %.2f ms afresh\n", kept.worst4_17, fresh.worst4_17);
+    if (kept.notRun + fresh.notRun > 0)
+        std::fprintf(out, "changes held up and left out: %d kept, %d afresh\n", kept.notRun, fresh.notRun);
     bench_game::stop();
     return 0;
 }

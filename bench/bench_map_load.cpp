@@ -60,6 +60,8 @@ double changeMap(int map) {
     cStageState::startY = 240.0f;
     cStageState::changeRequested = 1;
     cStageState::fadeStep = kMapChangeDarkest - 1;
+    // The player out of every trigger's reach, so that no warp asks for a change of its own.
+    cKobbel::setPosition(-5000.0f, -5000.0f);
     const cMapBase* before = currentMap;
     const double t0 = nowMs();
     bench_game::frame();
@@ -182,6 +184,7 @@ long peakOfVisit(int world, bool keep) {
 }
 
 void row(const char* what, const std::vector<double>& kept, const std::vector<double>& fresh) {
+    if (kept.empty() && fresh.empty()) return;
     const double k = median(kept), d = median(fresh);
     const double kMax = kept.empty() ? 0 : *std::max_element(kept.begin(), kept.end());
     const double dMax = fresh.empty() ? 0 : *std::max_element(fresh.begin(), fresh.end());
@@ -229,6 +232,8 @@ int main(int argc, char** argv) {
     row("change of world", kept.worlds, fresh.worlds);
     row("(a frame of the fade, no change)", kept.plainFrames, fresh.plainFrames);
     std::fprintf(out, "4_16 to 4_17, the slowest: %.2f ms kept, %.2f ms afresh\n", kept.worst4_17, fresh.worst4_17);
+    // 4_18 to 4_19 and on to 4_20 and 4_1 wait for the story's own fade, and a few maps hold play
+    // with an event of their own.
     if (kept.notRun + fresh.notRun > 0)
         std::fprintf(out, "changes held up and left out: %d kept, %d afresh\n", kept.notRun, fresh.notRun);
     bench_game::stop();

@@ -117,7 +117,7 @@ struct Capture {
 std::FILE* presentLog = nullptr;
 
 // While set, a sheet whose last owner lets go stays decoded (with no owner) for a later load of
-// the same name; FreeKeptTextures ends that.
+// the same name; CTexture::FreeKept ends that.
 bool keepReleased = false;
 
 void ReleaseTextureRef(TextureImpl* t) {

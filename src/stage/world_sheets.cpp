@@ -110,6 +110,13 @@ void loadWorldSheets() {
     CTexture::FreeKept({});
 }
 
+void freeKeptWorldOwnSheets() {
+    std::vector<std::string> common;
+    for (const WorldSheet& w : kEveryWorldFirst) common.emplace_back(w.file);
+    for (const WorldSheet& w : kEveryWorldLast) common.emplace_back(w.file);
+    CTexture::FreeKept(common);
+}
+
 void releaseWorldSheets(int world) {
     setGameSpeed(60, 1);
     // The released sheets stay decoded until the next world is loaded, which keeps the ones it

@@ -27,3 +27,6 @@ void loadWorldSheets();
 // the next loadWorldSheets takes the ones its world shares and frees the others (or until
 // CTexture::FreeKept, where no world follows).
 void releaseWorldSheets(int world);
+// Frees the sheets releaseWorldSheets left decoded, all but the ones every world loads: for a
+// screen shown between two worlds, which then holds no more than any world does.
+void freeKeptWorldOwnSheets();

@@ -3,9 +3,11 @@
 // another world keeps the sheets both worlds use and lets the old world's own ones go.
 #include <gtest/gtest.h>
 
+#include "frame/key_config.h"
 #include "frame/resources.h"
 #include "frame/scene_state.h"
 #include "kit/graphics.h"
+#include "screens/world_select_screen.h"
 #include "stage/game_scene.h"
 #include "stage/map_table.h"
 #include "stage/player.h"
@@ -57,6 +59,19 @@ TEST_F(SheetKeepingRun, MapsAndWorldsKeepTheSheetsTheyShare) {
     EXPECT_EQ(spriteSlotTable[4].texture, shared);
     ASSERT_NE(spriteSlotTable[16].texture, nullptr);
     EXPECT_STREQ(CTexture::Name(spriteSlotTable[16].texture), "img/moppa.png");
+    // Through the world select: while it shows, only the sheets every world loads are kept (the
+    // screen holds no more than play did), and the world chosen takes them as they are.
+    const int common = static_cast<int>(worldSheetsFor(1).size()) - 4;  // less map names, boss, portraits
+    cWorldSelectScreen::transitionActive = true;
+    for (int i = 0; i < 200 && currentScene != 4; ++i) frame(0);
+    ASSERT_EQ(currentScene, 4);
+    EXPECT_EQ(CTexture::KeptCount(), common);
+    frames(3);
+    frame(Button::ITEM);
+    ASSERT_EQ(currentScene, 6);
+    EXPECT_EQ(spriteSlotTable[4].texture, shared);
+    EXPECT_EQ(CTexture::KeptCount(), 0);
+
     // Back at the title nothing of play is left decoded.
     cGameScene::returnToTitle();
     EXPECT_EQ(CTexture::KeptCount(), 0);

@@ -103,9 +103,24 @@ void closeSlot(cPackSlot& s) {
     s.entries.shrink_to_fit();
 }
 
+// Every archive refusal since the last TakeRefusals, and whether the log had it.
+std::vector<PackFileSystem::Refusal> refusals;
+
 void logRefusedArchive(const std::string& path, const char* why) {
-    HtmlLog::WriteError("アーカイブ %s を使いません: %s", path.c_str(), why);
-    HtmlLog::LineBreak();
+    char line[1200];
+    std::snprintf(line, sizeof line, "アーカイブ %s を使いません: %s", path.c_str(), why);
+    const bool logged = HtmlLog::IsOpen();
+    if (logged) {
+        HtmlLog::WriteError("%s", line);
+        HtmlLog::LineBreak();
+    }
+    refusals.push_back({line, logged});
+}
+
+// The archive's name with "/" between folders, as it stands on disk.
+std::string withSlashes(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
 }
 
 // Opens an archive and reads its table; leaves the slot without an archive on any fault, and
@@ -113,7 +128,13 @@ void logRefusedArchive(const std::string& path, const char* why) {
 void openArchive(cPackSlot& s) {
     if (s.archiveFile.empty()) return;
     std::string path;
-    if (!PackPath::FindLooseFile(s.archiveFile, &path)) return;
+    if (!PackPath::FindLooseFile(s.archiveFile, &path)) {
+        // Nothing there says nothing; something that is not a file (a folder, a pipe) is named.
+        struct stat st;
+        const std::string name = withSlashes(s.archiveFile);
+        if (::lstat(name.c_str(), &st) == 0) logRefusedArchive(name, "通常のファイルではない");
+        return;
+    }
     uint64_t fileSize = 0;
     FILE* f = FileRead::OpenRegular(path.c_str(), "rb", &fileSize);
     if (!f) {
@@ -282,8 +303,16 @@ bool PackPath::FindLooseFile(const std::string& path, std::string* realPath) {
 
 // ---- the file system ----
 
+std::vector<PackFileSystem::Refusal> PackFileSystem::TakeRefusals() {
+    std::lock_guard<std::recursive_mutex> g(fsLock);
+    std::vector<Refusal> taken;
+    taken.swap(refusals);
+    return taken;
+}
+
 bool PackFileSystem::Initialize() {
     std::lock_guard<std::recursive_mutex> g(fsLock);
+    refusals.clear();
     for (cPackSlot& s : slots) {
         closeSlot(s);
         s.folder.clear();
@@ -394,6 +423,15 @@ cFileHandle* PackFileSystem::Open(const char* name, bool readOnly) {
         if (::fstat(fileno(file), &st) != 0 || (!f.archive && fileSize > 0xFFFFFFFFull)) {
             std::fclose(file);
             return false;
+        }
+        // A stream is read as it plays, yet a huge one still holds up the frame that opens it: it
+        // is held to the same limit as a whole-file load (a loose file past it is passed over as
+        // one that cannot be read, an archive entry fails).
+        const uint64_t streamSize = f.archive ? uint64_t(f.entry->size) : fileSize;
+        const std::string shown = f.archive ? path + ":" + name : path;
+        if (!FileRead::WithinLimit(shown.c_str(), streamSize, FileRead::kResourceLimit)) {
+            std::fclose(file);
+            return f.archive;
         }
         auto* h = new cFileHandle;
         h->file = file;

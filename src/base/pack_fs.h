@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/pack_name.h"
 
@@ -21,7 +22,15 @@ namespace PackFileSystem {
 constexpr int kSlotCount = 16;
 
 bool Initialize();
+// An archive that is there but damaged, or not a file at all, is not used; the log says why.
 void RegisterPack(int slot, const char* folder, const char* archiveFile);
+// The archives refused since start-up or the last call, each with its line (Shift_JIS) and
+// whether the log took it (a refusal made before the log opened waits here for it).
+struct Refusal {
+    std::string line;
+    bool logged;
+};
+std::vector<Refusal> TakeRefusals();
 // Whole file into a new buffer (free with delete[]), LZSS-decoded when tagged.
 // With buffer == nullptr it only tells whether the file can be found (size gets the stored size).
 bool LoadFile(const char* name, uint8_t** buffer, uint32_t* size);

@@ -121,6 +121,16 @@ int AppFrame::Run(int argc, char** argv) {
             std::remove(frame.logFileName.c_str());
             HtmlLog::Open(frame.logFileName.c_str(), frame.title.c_str());
         }
+        // The archives refused while the game set up its file system, written before the log
+        // was open: now into it, and on standard error.
+        for (const PackFileSystem::Refusal& r : PackFileSystem::TakeRefusals()) {
+            if (!r.logged) {
+                HtmlLog::WriteError("%s", r.line.c_str());
+                HtmlLog::LineBreak();
+            }
+            std::fprintf(stderr, "%s\n", KitPlatform::SjisToUtf8(r.line.c_str()).c_str());
+            std::fflush(stderr);
+        }
         // Where the guard went instead, or that it is missing.
         if (!KitPlatform::InstanceLockNote().empty()) {
             HtmlLog::WriteError("%s", KitPlatform::InstanceLockNote().c_str());

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/file_read.h"
+#include "frame/file_write.h"
 #include "kit/input.h"
 
 uint8_t cKeyConfig::keyCode[11] = {200, 208, 203, 205, 44, 45, 46, 47, 30, 31, 57};
@@ -24,7 +25,6 @@ uint16_t cInputState::idle = 0;
 namespace {
 
 const char* const kKeyMapFile = "KeyMap.ini";
-const char* const kKeyMapTemp = "KeyMap.ini.tmp";
 
 // Defaults when the file or a key is absent.
 constexpr uint8_t kDefaultKey[11] = {200, 208, 203, 205, 44, 45, 46, 47, 30, 31, 57};
@@ -200,16 +200,7 @@ bool saveKeyMap() {
     for (const KeyEntry& k : kKeyKeys) out << k.name << "=" << static_cast<int>(cKeyConfig::keyCode[k.index]) << "\n";
     const std::string text = out.str();
 
-    FILE* f = std::fopen(kKeyMapTemp, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(kKeyMapTemp, kKeyMapFile) != 0) {
-        std::remove(kKeyMapTemp);
-        return false;
-    }
-    return true;
+    return writeFileWhole(kKeyMapFile, text);
 }
 
 void updateInput() {

@@ -26,6 +26,38 @@ const int kCommonSeOrder[] = {0,  1,  2,  3,  4,  5,  6,  12, 7,  8,  9,  10, 11
 // The title's own sheet: when it cannot be found, the game's data are not there at all.
 const char* const kTitleSheetName = "img/system/title.png";
 
+// The widest row of the "ERROR" box, in half-width columns: the box does not wrap its text, and
+// the whole box must fit a screen 800 pixels wide.
+constexpr size_t kBoxColumns = 56;
+
+// A folder's path in rows of at most kBoxColumns, broken after a "/" where it can be (and inside
+// a longer name only between whole characters).
+std::string folderRows(const std::string& folder) {
+    std::string rows, row;
+    auto endRow = [&] {
+        if (!row.empty()) rows += (rows.empty() ? "" : "\n") + row;
+        row.clear();
+    };
+    size_t at = 0;
+    while (at < folder.size()) {
+        size_t end = folder.find('/', at + 1);
+        end = end == std::string::npos ? folder.size() : end;
+        std::string part = folder.substr(at, end - at);
+        at = end;
+        if (row.size() + part.size() > kBoxColumns) endRow();
+        while (part.size() > kBoxColumns) {
+            size_t cut = kBoxColumns;
+            while (cut > 1 && (static_cast<unsigned char>(part[cut]) & 0xC0) == 0x80) --cut;
+            row = part.substr(0, cut);
+            endRow();
+            part.erase(0, cut);
+        }
+        row += part;
+    }
+    endRow();
+    return rows;
+}
+
 // Says once, in the log, on standard error and in the "ERROR" box, which data are missing and
 // in which folder they are looked for; the game then goes on without them.
 void reportMissingData() {
@@ -44,7 +76,11 @@ void reportMissingData() {
                   kTitleSheetName, folder);
     HtmlLog::WriteError("%s", text);
     HtmlLog::LineBreak();
-    AppFrame::ShowMessage(0x10, "ERROR", "%s", text);
+    // The box says the same in short rows.
+    AppFrame::ShowMessage(0x10, "ERROR",
+                          "ゲームのデータが見つかりません。\n%s が\ndata2, data2.bin, data, data.bin の\n"
+                          "どれにもありません。\n探したフォルダ:\n%s",
+                          kTitleSheetName, folderRows(folder).c_str());
 }
 
 }  // namespace

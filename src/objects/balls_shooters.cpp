@@ -147,6 +147,9 @@ public:
 // runs for as long as its map is shown keeps the list bounded.
 class GoStraightEnemy final : public cEnemyObjectBase {
 public:
+    // The spawner that sent it, only ever compared (never followed); null for one the map placed.
+    const cEnemyObjectBase* maker = nullptr;
+
     GoStraightEnemy() {
         enemyValues(*this, 10.0f, 16.0f, 20.0f, 0, 1, 1);
         stunPeriod = 20;
@@ -179,19 +182,37 @@ private:
 };
 
 // Sends a straight flier every `state` frames, from 40 px behind it along its direction and a
-// random height of 0 to 399 px above it. Draws nothing.
+// random height of 0 to 399 px above it. Draws nothing. A flier that never leaves the map (one of
+// speed 0) is never removed, so a spawner holds back while kMaxLiveFliers of its own are alive.
 class GoStraightEnemyMake final : public cEnemyObjectBase {
 public:
+    static constexpr size_t kMaxLiveFliers = 256;
+
     GoStraightEnemyMake() { enemyValues(*this, 10.0f, 16.0f, 20.0f, 0, 0, 0); }
     void interact() override {
         timer += 1;
         if (timer < state) return;
         timer = 0;
+        if (liveFliers() >= kMaxLiveFliers) return;
         const int r = gameRand();
+        auto& objects = cObjectManager::stageObjects;
+        const size_t before = objects.size();
         createEnemy(kStraightFlierCode, x - LunaAngle::Cos(param) * 40.0f, y - static_cast<float>(r % 400), 0, vx,
                     param);
+        if (objects.size() > before)
+            if (auto* flier = dynamic_cast<GoStraightEnemy*>(objects.back())) flier->maker = this;
     }
     void draw() override {}
+
+private:
+    size_t liveFliers() const {
+        size_t n = 0;
+        for (const cEnemyObjectBase* o : cObjectManager::stageObjects) {
+            const auto* flier = dynamic_cast<const GoStraightEnemy*>(o);
+            if (flier && flier->maker == this && flier->removed == 0) ++n;
+        }
+        return n;
+    }
 };
 
 }  // namespace

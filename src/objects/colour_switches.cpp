@@ -82,8 +82,6 @@ constexpr LockSequence kLocks[] = {{kLock0, std::size(kLock0), 3},
                                    {kLock1, std::size(kLock1), 5},
                                    {kLock2, std::size(kLock2), 9}};
 
-}  // namespace
-
 class SwitchBlock01 final : public cEnemyObjectBase {
 public:
     SwitchBlock01() {
@@ -214,6 +212,8 @@ public:
 
     int32_t alpha = 0;
 };
+
+}  // namespace
 
 cEnemyObjectBase* create_SwitchBlock01() { return new SwitchBlock01(); }
 cEnemyObjectBase* create_NeerWatchBlock() { return new NeerWatchBlock(); }

@@ -45,8 +45,6 @@ bool shotReaches(const cPlayerBullet& s, const cEnemyObjectBase& o) {
     return std::sqrt(dx * dx + dy * dy) <= static_cast<float>(s.radius) + 20.0f;
 }
 
-}  // namespace
-
 // What the two one-time switches share: the sunken box while pressed, the presses by standing
 // and by shots, the re-arm request and the picture.
 class OnetimeSwitch : public cEnemyObjectBase {
@@ -212,6 +210,8 @@ public:
     HoldSwitchBlock_On() : HoldSwitchBlock(kHoldBlockOn) {}
     void draw() override { drawBlock(120.0f); }
 };
+
+}  // namespace
 
 cEnemyObjectBase* create_OnetimeSwitch_ON() { return new OnetimeSwitch_ON(); }
 cEnemyObjectBase* create_OnetimeSwitch_OFF() { return new OnetimeSwitch_OFF(); }

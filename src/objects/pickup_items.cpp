@@ -18,7 +18,7 @@ namespace {
 constexpr int kCommonObjectSlot = 6;
 constexpr float kDepth = 32767.0f;
 constexpr float kReach = 40.0f;
-constexpr int kMushroomCap = 9999;
+constexpr int kMushroomCap = cKobbel::kMushroomCap;
 constexpr int kSeMushroom = 3;
 constexpr int kSeLifeUp = 36;
 constexpr int kSparkle = 24;
@@ -43,8 +43,6 @@ void drawItem(const cEnemyObjectBase& o, float sx, float sy, float size) {
     drawSprite(kCommonObjectSlot, RectF{sx, sy, size, size},
                RectF{o.x - half - cCameraState::x, o.y - half - cCameraState::y, size, size}, kDepth, 0xFFFFFFFFu);
 }
-
-}  // namespace
 
 // The shared shape of the items: no box of their own beyond 20 by 20, never harmful or shootable.
 class PickUpItem : public cEnemyObjectBase {
@@ -151,6 +149,8 @@ public:
     }
     void draw() override { drawItem(*this, 400, 0, 40); }
 };
+
+}  // namespace
 
 cEnemyObjectBase* create_Kinoko() { return new Kinoko(); }
 cEnemyObjectBase* create_Kyuuri() { return new Kyuuri(); }

@@ -54,8 +54,6 @@ void setTiles(int kind, bool on, int flash) {
     }
 }
 
-}  // namespace
-
 // The run shared by the three timed switches; each says what a press, the first running frame
 // and the end of the run do.
 class TimedSwitch : public cEnemyObjectBase {
@@ -255,6 +253,8 @@ public:
         boxBottom = y + contactRadius;
     }
 };
+
+}  // namespace
 
 cEnemyObjectBase* create_ApeearBlockSwitch() { return new ApeearBlockSwitch(); }
 cEnemyObjectBase* create_HiddenBlockSwitch() { return new HiddenBlockSwitch(); }

@@ -166,10 +166,18 @@ void cGameScene::draw() {
     layers.reserve(48);
     std::vector<int> slots;
     slots.reserve(48);
+    // Phase 1: empty the batches the picture may use and begin the text batch. The drawing may
+    // start or end a talk or a fight (a boss's draw does), so the batches of the talk portraits and
+    // of the boss's layer are emptied whichever way the flags stand now: quads left in them while
+    // they were not rendered would otherwise show in the next picture that renders them.
+    const uint8_t talkBefore = talkActive;
+    const uint8_t bossBefore = bossActive;
+    talkActive = 1;
+    bossActive = 1;
     layerOrder(layers);
+    talkActive = talkBefore;
+    bossActive = bossBefore;
     slotsOf(layers, slots);
-
-    // Phase 1: empty the batches the picture uses and begin the text batch.
     for (int slot : slots) CSprite2D::ClearBatch(slotBatch(slot));
     beginSceneText();
 

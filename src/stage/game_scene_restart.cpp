@@ -1,6 +1,7 @@
 // Building the current map afresh (new game, loaded slot, retry) and the way back to the title.
 #include "frame/scene_state.h"
 #include "frame/resources.h"
+#include "kit/graphics.h"
 #include "kit/sound.h"
 #include "screens/title_screen.h"
 #include "stage/camera.h"
@@ -22,7 +23,7 @@ void cGameScene::restartMap() {
     // Whatever the lists still hold goes; callers have mostly emptied them already.
     cObjectManager::deleteStageLists();
 
-    // No pan carries over; the view stays where it is until the camera's next step.
+    // No pan carries over; a stored pan request stays for the next map change.
     cCameraState::resetPan();
 
     // The player starts the map fresh: life and energy full, standing still, no action running.
@@ -50,6 +51,11 @@ void cGameScene::restartMap() {
 
     cKobbel::setPosition(static_cast<float>(truncCoord(cStageState::startX)),
                          static_cast<float>(truncCoord(cStageState::startY)));
+    // The view goes on the player as a map change puts it (the camera's step clamps it to the
+    // map), so the first frame's tile window holds the floor the player starts on, wherever the
+    // view was before.
+    cCameraState::x = cStageState::startX - 320.0f;
+    cCameraState::y = cStageState::startY - 240.0f;
 }
 
 void cGameScene::returnToTitle() {
@@ -69,6 +75,7 @@ void cGameScene::returnToTitle() {
     // No boss of this play is read once the title shows; it is deleted at the frame's end.
     retireCurrentBoss();
     releaseWorldSheets(cStageState::world);
+    CTexture::FreeKept({});  // no world follows the title
     cKobbel::stop();
     cKobbel::reset();
 

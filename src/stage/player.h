@@ -15,7 +15,8 @@ struct cKobbel {
     static float x, y;          // committed centre, read by everybody else
     static int maxLife, life;
     static float maxEnergy, energy;
-    static int mushrooms;
+    static int mushrooms;  // 0 to kMushroomCap
+    static constexpr int kMushroomCap = 9999;
     static int ufoCount;
     static float walkAccel;  // this frame's (baseWalkAccel, or iceAccel on ice)
     static float walkMaxSpeed;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "base/file_read.h"
 #include "base/html_log.h"
 #include "base/pack_fs.h"
+#include "frame/file_write.h"
 #include "frame/resources.h"
 #include "kit/platform.h"
 #include "kit/sound.h"
@@ -91,45 +93,9 @@ void makeSaveFolder() {
 }
 
 // A save that did not reach its file is said in the log and on standard error, so it is never
-// taken for a saved game.
-void reportSaveFailure(const std::string& path, int error) {
-    char text[512];
-    std::snprintf(text, sizeof text, "セーブできませんでした: %s (%s)", path.c_str(), std::strerror(error));
-    HtmlLog::WriteError("%s", text);
-    HtmlLog::LineBreak();
-    std::fprintf(stderr, "%s\n", KitPlatform::SjisToUtf8(text).c_str());
-    std::fflush(stderr);
-}
-
-// Writes the whole text to a temporary file beside the target, flushes it to the disk and renames it
-// over the target, so the target is always either the old or the new complete file. False (and
-// reported) when the new file could not be written; the old one is then left as it was.
+// taken for a saved game; the old file is then left as it was.
 bool writeWholeFile(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        reportSaveFailure(path, errno);
-        return false;
-    }
-    errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    int error = errno;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        if (errno != 0) error = errno;
-        std::remove(temp.c_str());
-        reportSaveFailure(path, error != 0 ? error : EIO);
-        return false;
-    }
-    int dir = open("./save", O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
+    return writeFileWhole(path, text, "./save");
 }
 
 class TextBuilder {
@@ -360,6 +326,7 @@ void keepLoadedSlotInRange() {
     if (std::isnan(cKobbel::maxEnergy)) cKobbel::maxEnergy = kNewGameEnergy;
     if (cKobbel::maxEnergy < kMinEnergy) cKobbel::maxEnergy = kMinEnergy;
     if (cKobbel::maxEnergy > kMaxEnergy) cKobbel::maxEnergy = kMaxEnergy;
+    cKobbel::mushrooms = std::clamp(cKobbel::mushrooms, 0, cKobbel::kMushroomCap);
     if (!std::isfinite(cStageState::startX) || !std::isfinite(cStageState::startY)) {
         cStageState::startX = kNewGameX;
         cStageState::startY = kNewGameY;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -452,6 +453,26 @@ TEST_F(PackFs, RefusedArchivesAreLoggedWithTheReason) {
         EXPECT_NE(log.find("data.bin"), std::string::npos) << c.what << log;
         EXPECT_NE(log.find(c.reason), std::string::npos) << c.what << log;
     }
+    // Something in the archive's place that is not a file at all is named too.
+    struct Thing {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    };
+    const std::vector<Thing> things = {
+        {"a folder", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }},
+        {"a named pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; }},
+    };
+    for (const Thing& t : things) {
+        std::remove(dir.at("data.bin").c_str());
+        ASSERT_TRUE(t.make(dir.at("data.bin"))) << t.what;
+        ASSERT_TRUE(HtmlLog::Open(dir.at("log.html").c_str(), "test"));
+        registerGameSlots();
+        HtmlLog::Close();
+        const std::string log = slurpLog(dir.at("log.html"));
+        EXPECT_NE(log.find(dir.at("data.bin") + " を使いません: 通常のファイルではない"), std::string::npos)
+            << t.what << log;
+        std::remove(dir.at("data.bin").c_str());
+    }
     // A good archive and a missing one say nothing.
     for (bool present : {true, false}) {
         if (present) dir.write("data.bin", good);
@@ -461,6 +482,30 @@ TEST_F(PackFs, RefusedArchivesAreLoggedWithTheReason) {
         HtmlLog::Close();
         EXPECT_EQ(slurpLog(dir.at("log.html")).find("data.bin"), std::string::npos) << present;
     }
+}
+
+// Refusals made before the log opens are not lost: they wait, each marked as not yet logged,
+// until they are taken (the program writes them into its log and on standard error).
+TEST_F(PackFs, RefusalsBeforeTheLogOpensAreKeptUntilTaken) {
+    (void)PackFileSystem::TakeRefusals();
+    dir.write("data.bin", std::string("QACK and nothing else"));
+    ASSERT_EQ(mkdir(dir.at("data2.bin").c_str(), 0700), 0);
+    ASSERT_FALSE(HtmlLog::IsOpen());
+    registerGameSlots();
+    ASSERT_TRUE(HtmlLog::Open(dir.at("log.html").c_str(), "test"));
+    PackFileSystem::RegisterPack(2, dir.at("data3").c_str(), dir.at("data.bin").c_str());
+    HtmlLog::Close();
+
+    const std::vector<PackFileSystem::Refusal> taken = PackFileSystem::TakeRefusals();
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].line, "アーカイブ " + dir.at("data2.bin") + " を使いません: 通常のファイルではない");
+    EXPECT_FALSE(taken[0].logged);
+    EXPECT_EQ(taken[1].line, "アーカイブ " + dir.at("data.bin") + " を使いません: 先頭が PACK ではない");
+    EXPECT_FALSE(taken[1].logged);
+    EXPECT_EQ(taken[2].line, taken[1].line);
+    EXPECT_TRUE(taken[2].logged) << "made while the log was open, and written there";
+    EXPECT_TRUE(PackFileSystem::TakeRefusals().empty());
+    rmdir(dir.at("data2.bin").c_str());
 }
 
 #include <sys/types.h>

@@ -61,7 +61,45 @@ std::vector<std::string> brokenRules(const fs::path& src) {
     return broken;
 }
 
+// Every class or struct an object file defines outside its file's anonymous namespace, one line
+// each: "file: line". One class name in two files is otherwise one class defined twice.
+std::vector<std::string> classesOutside(const fs::path& objects) {
+    static const std::regex opens(R"re(^namespace\s*\{)re");
+    static const std::regex closes(R"re(^\}\s*//\s*namespace\s*$)re");
+    static const std::regex defines(R"re(^(class|struct)\s+\w+[^;]*$)re");
+    std::vector<std::string> outside;
+    for (const auto& entry : fs::directory_iterator(objects)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        bool anonymous = false;
+        for (std::string line; std::getline(in, line);) {
+            if (std::regex_search(line, opens)) anonymous = true;
+            else if (std::regex_search(line, closes)) anonymous = false;
+            else if (!anonymous && std::regex_search(line, defines))
+                outside.push_back(entry.path().filename().string() + ": " + line);
+        }
+    }
+    return outside;
+}
+
 }  // namespace
+
+TEST(LayerRulesTest, ObjectClassesLiveInTheirFilesAnonymousNamespace) {
+    const std::vector<std::string> outside = classesOutside(fs::path(MOSSCART_SOURCE_DIR) / "src" / "objects");
+    std::string report;
+    for (const std::string& c : outside) report += c + "\n";
+    EXPECT_TRUE(outside.empty()) << report;
+
+    // The check itself names a class after the namespace closes, and not one inside it.
+    const fs::path root = fs::temp_directory_path() / "mosscart_object_classes";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "a.cpp") << "namespace {\nclass Inside : public Base {\n};\n}  // namespace\n"
+                                     "class Outside final : public Base {\n};\nclass Declared;\n";
+    const std::vector<std::string> found = classesOutside(root);
+    fs::remove_all(root);
+    EXPECT_EQ(found, (std::vector<std::string>{"a.cpp: class Outside final : public Base {"}));
+}
 
 TEST(LayerRulesTest, EveryIncludePointsDownOrAcross) {
     const std::vector<std::string> broken = brokenRules(fs::path(MOSSCART_SOURCE_DIR) / "src");

@@ -238,3 +238,37 @@ TEST_F(Projectiles, TenMinutesBesideASpawnerOfPeriodOneKeepTheListBounded) {
     EXPECT_LT(most, 400u);
     EXPECT_GT(cObjectManager::stageObjects.size(), 250u);
 }
+
+// Fliers of speed 0 never leave the map: a spawner of period 0 or 1 stops sending them once 256
+// of its own are alive, and sends again when one is gone; a second spawner has a bound of its own.
+TEST_F(Projectiles, ASpawnerOfStillFliersStopsAt256OfItsOwn) {
+    for (int period : {0, 1}) {
+        SCOPED_TRACE(period);
+        cObjectManager::deleteStageLists();
+        cObjectManager::flushDeferredDeletes();
+        add(74, 200.0f, 600.0f, period, 0.0f, 0);
+        const auto fliers = [] {
+            size_t n = 0;
+            for (const cEnemyObjectBase* o : cObjectManager::stageObjects) n += o->harmful == 1 && o->removed == 0;  // the spawners do not hurt
+            return n;
+        };
+        for (int f = 0; f < 1000; ++f) {
+            cullObjects();
+            interactObjects();
+        }
+        EXPECT_EQ(fliers(), 256u);
+        EXPECT_EQ(cObjectManager::stageObjects.size(), 257u);
+        // One shot down makes room for one more.
+        cObjectManager::stageObjects[1]->removed = 1;
+        cullObjects();
+        interactObjects();
+        EXPECT_EQ(fliers(), 256u);
+        // A second spawner's fliers are counted apart.
+        add(74, 900.0f, 600.0f, period, 0.0f, 0);
+        for (int f = 0; f < 400; ++f) {
+            cullObjects();
+            interactObjects();
+        }
+        EXPECT_EQ(fliers(), 512u);
+    }
+}

@@ -601,7 +601,8 @@ TEST_F(TitleScreenTest, RestartMapClearsTheSceneAndPlacesThePlayerAtTheStart) {
     EXPECT_EQ(cCameraState::panMode, 0);
     EXPECT_EQ(cCameraState::pendingPanMode, 0);
     EXPECT_EQ(cCameraState::panRequested, 1) << "kept";
-    EXPECT_FLOAT_EQ(cCameraState::x, 123.0f) << "kept";
+    EXPECT_FLOAT_EQ(cCameraState::x, 420.9f - 320.0f) << "on the start, as a map change puts it";
+    EXPECT_FLOAT_EQ(cCameraState::y, -75.5f - 240.0f);
     EXPECT_EQ(cStageState::titleCard, 1);
     EXPECT_EQ(cStageState::titleTimer, 200);
     ASSERT_NE(currentMap, nullptr);

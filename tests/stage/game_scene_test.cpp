@@ -249,6 +249,51 @@ TEST_F(GameSceneTest, LastPhaseFollowsFlagsChangedWhileDrawing) {
     cGameScene::talkActive = 0;
 }
 
+// A portrait's batch holds only the quads of the picture it is rendered in: quads queued into it
+// while no talk was shown (here the marker's, drawn into every slot) are gone by the picture in
+// which a boss's draw starts a talk; so are the boss layer's after a fight that ended in a draw.
+TEST_F(GameSceneTest, BatchesShownOnlyAfterTheDrawingAreEmptiedEveryFrame) {
+    startDevice();
+    struct Case {
+        const char* name;
+        int world;
+        int slot;
+        bool talkInFirst, endFightInFirst;
+        bool talkInSecond;
+        size_t quads;  // from that slot in the second picture
+    };
+    const Case cases[] = {
+        // The marker's quad and the left portrait of this picture.
+        {"portrait after a picture without talk", 1, 21, false, false, true, 2},
+        // Rendered again once the boss is back: only this picture's marker quad.
+        {"boss layer after a fight ended in a draw", 4, 28, false, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        ScriptedBoss boss;
+        currentBoss = &boss;
+        cStageState::world = c.world;
+        cStageState::map = 18;
+        cGameScene::bossActive = 1;
+        cGameScene::talkActive = 0;
+        cullObjects();
+        boss.startTalkInDraw = c.talkInFirst;
+        boss.endFightInDraw = c.endFightInFirst;
+        cGameScene::draw();
+        cGameScene::bossActive = 1;
+        cGameScene::talkActive = 0;
+        boss.startTalkInDraw = c.talkInSecond;
+        boss.endFightInDraw = false;
+        KitTest::ClearQuadRecords();
+        cGameScene::draw();
+        size_t quads = 0;
+        for (const KitTest::QuadRecord& q : KitTest::DrawnQuads()) quads += slotOf(q.batch) == c.slot ? 1 : 0;
+        EXPECT_EQ(quads, c.quads) << c.name;
+        currentBoss = nullptr;
+    }
+    cGameScene::talkActive = 0;
+    cGameScene::bossActive = 0;
+}
+
 TEST_F(GameSceneTest, SpeedKeysHeldTogetherLastKeyWins) {
     struct Case {
         std::vector<int> keys;  // 1 to 4

@@ -32,18 +32,20 @@ std::string slurp(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Guards a test against a reader that waits for ever in open() on a pipe: after a long grace
-// (never reached by a reader that does not block) it opens the pipe's other end, which lets
-// the reader go on, and remembers that it had to.
+// Guards a test against a reader (or a writer) that waits for ever in open() on a pipe: after a
+// long grace (never reached by one that does not block) it opens the pipe's other end, which lets
+// it go on, and remembers that it had to. A writer's pipe is kept open for reading to the end, so
+// the writer is not stopped by a broken pipe either.
 class PipeRescue {
 public:
-    explicit PipeRescue(std::string path) : path_(std::move(path)) {
-        thread_ = std::thread([this] {
+    explicit PipeRescue(std::string path, bool writer = false) : path_(std::move(path)) {
+        thread_ = std::thread([this, writer] {
             for (int i = 0; i < 200 && !done_; ++i) usleep(50000);
             while (!done_) {
-                int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                int fd = ::open(path_.c_str(), (writer ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
                 if (fd >= 0) {
                     rescued_ = true;
+                    while (writer && !done_) usleep(20000);
                     ::close(fd);
                 }
                 usleep(20000);
@@ -66,7 +68,7 @@ private:
 struct Reader {
     const char* what;
     const char* path;  // relative to the scratch folder
-    uint64_t limit;  // of a whole-file load; 0 for a stream, which reads as it goes
+    uint64_t limit;  // of the file's kind (a stream is held to the resource limit too)
     std::function<bool()> readsAsMissing;  // runs the reader; true when it behaved as for no file
 };
 
@@ -130,7 +132,7 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissing) {
              delete[] buffer;
              return !loaded;
          }},
-        {"streamed resource", "data/BGM/track.ogg", 0,
+        {"streamed resource", "data/BGM/track.ogg", FileRead::kResourceLimit,
          [] {
              cFileHandle* h = PackFileSystem::Open("BGM/track.ogg", true);
              PackFileSystem::Close(h);
@@ -143,11 +145,7 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissing) {
         {"a named pipe", [](const fs::path& p, uint64_t, std::string*) { return ::mkfifo(p.c_str(), 0600) == 0; },
          false},
         {"a file one byte over the limit",
-         [](const fs::path& p, uint64_t limit, std::string* why) {
-             if (limit == 0) {
-                 *why = "a stream has no size limit";
-                 return false;
-             }
+         [](const fs::path& p, uint64_t limit, std::string*) {
              // Sparse: no disk space is used, and a reader that refuses by size reads nothing.
              std::ofstream(p, std::ios::binary).put('1');
              return ::truncate(p.c_str(), off_t(limit + 1)) == 0;
@@ -195,6 +193,80 @@ TEST(HostileFiles, EveryReaderTakesThemAsMissing) {
             std::error_code ec;
             ::chmod(path.c_str(), 0600);
             fs::remove_all(path, ec);
+        }
+    }
+    PackFileSystem::Shutdown();
+}
+
+// The same hostile things where a writer puts its temporary file: a pipe or a folder there is
+// refused at once (the open never waits) and said in the log, the old file staying as it was; a
+// stale file or a link there is taken away first, and the save goes through without writing
+// through the link.
+TEST(HostileFiles, EveryWriterRefusesThemAtItsTemporaryName) {
+    MapDataFolder folder("hostile_writes");
+    const fs::path root = fs::current_path();
+    fs::create_directories(root / "save");
+    ASSERT_TRUE(PackFileSystem::Initialize());
+
+    struct Writer {
+        const char* what;
+        const char* path;
+        std::function<bool()> write;
+    };
+    const std::vector<Writer> writers = {
+        {"save slot", "save/save00.dat", [] { cSaveData::slot = 0; return cSaveData::saveSlot(); }},
+        {"global save", "save/globalsave.dat", [] { return cSaveData::saveGlobal(); }},
+        {"key map", "KeyMap.ini", [] { return saveKeyMap(); }},
+    };
+    struct Layout {
+        const char* what;
+        std::function<bool(const fs::path& temp)> make;
+        bool saves;
+    };
+    const fs::path victim = root / "victim.txt";
+    const std::vector<Layout> layouts = {
+        {"a named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, false},
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, false},
+        {"a stale file", [](const fs::path& p) { return bool(std::ofstream(p, std::ios::binary) << "stale"); }, true},
+        {"a link to another file",
+         [&victim](const fs::path& p) { return ::symlink(victim.c_str(), p.c_str()) == 0; }, true},
+    };
+    for (const Layout& layout : layouts) {
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(testing::Message() << writer.what << " with " << layout.what << " at its temporary name");
+            const fs::path target = root / writer.path;
+            const fs::path temp = target.string() + ".tmp";
+            std::ofstream(target, std::ios::binary | std::ios::trunc) << "old\n";
+            std::ofstream(victim, std::ios::binary | std::ios::trunc) << "victim\n";
+            ASSERT_TRUE(layout.make(temp));
+            ASSERT_TRUE(HtmlLog::Open((root / "log.html").c_str(), "hostile"));
+            testing::internal::CaptureStderr();
+            bool saved = false, rescued = false;
+            {
+                PipeRescue rescue(temp.string(), true);
+                saved = writer.write();
+                rescued = rescue.rescued();
+            }
+            const std::string errors = testing::internal::GetCapturedStderr();
+            HtmlLog::Close();
+            EXPECT_FALSE(rescued) << "waited in open()";
+            EXPECT_EQ(saved, layout.saves);
+            const std::string log = slurp(root / "log.html");
+            const bool said = log.find("セーブできませんでした") != std::string::npos;
+            EXPECT_EQ(said, !layout.saves) << log;
+            EXPECT_EQ(errors.find(reinterpret_cast<const char*>(u8"セーブできませんでした")) != std::string::npos,
+                      !layout.saves)
+                << errors;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+            if (layout.saves) {
+                EXPECT_NE(slurp(target), "old\n");
+                EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "the temporary name is left clear";
+            } else {
+                EXPECT_EQ(slurp(target), "old\n");
+            }
+            EXPECT_EQ(slurp(victim), "victim\n");
+            std::error_code ec;
+            fs::remove_all(temp, ec);
         }
     }
     PackFileSystem::Shutdown();

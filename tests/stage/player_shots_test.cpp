@@ -506,6 +506,13 @@ TEST_F(PlayerShotPictures, ShooterShotTurnsAndPicksItsVariantOnItsFirstFrame) {
     quads = drawn(shot);
     EXPECT_EQ(quads[0].angle, spin0 + 2400);
     EXPECT_EQ(shot->variant, variant);
+    // The spin stays within one turn (the same picture), however long the shot stays in its slot.
+    for (int32_t before : {65000, 65535 - 1200, 64336}) {
+        shot->spin = before;
+        quads = drawn(shot);
+        EXPECT_EQ(quads[0].angle, (before + 1200) & 0xFFFF) << before;
+        EXPECT_EQ(shot->spin, (before + 1200) & 0xFFFF) << before;
+    }
 }
 
 TEST_F(PlayerShotPictures, ArmBandAndHandStayOnTheirStripOfTheSheet) {

@@ -401,6 +401,25 @@ TEST_F(SaveFiles, FlagLinesCountOnlyOne) {
     }
 }
 
+// The mushroom count (line 8) is kept to what play can reach, 0 to 9999, as the HUD shows it.
+TEST_F(SaveFiles, MushroomCountIsKeptFrom0To9999) {
+    struct Case {
+        const char* text;
+        int mushrooms;
+    } cases[] = {{"2147483647", 9999}, {"-2147483647", 0}, {"10000", 9999}, {"9999", 9999},
+                 {"-1", 0},         {"0", 0},           {"17", 17}};
+    const auto good = savedSlotLines(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto lines = good;
+        lines[7] = c.text;
+        writeText("./save/save00.dat", joinLines(lines));
+        loadSlot0Fresh();
+        EXPECT_EQ(cKobbel::mushrooms, c.mushrooms);
+        EXPECT_EQ(cKobbel::maxLife, 6) << "the lines before it are unaffected";
+    }
+}
+
 TEST_F(SaveFiles, VolumesAreKeptFrom0To100) {
     struct Case {
         const char* line;

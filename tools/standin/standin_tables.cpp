@@ -343,9 +343,17 @@ const std::vector<ImageEntry>& imageTable() {
         {"img/lutessa.png", 1040, 1040, L::Boss, 0, {}, {}},
         {"img/moppa.png", 1040, 1040, L::Boss, 1, {}, {}},
         {"img/zefaquilla.png", 1040, 1040, L::Boss, 2, {}, {}},
-        {"img/kalvra.png", 1040, 1040, L::Boss, 3, {}, {}},
+        // The raven's bar frame and fill, each read as one rectangle: her own pictures draw them.
+        {"img/kalvra.png", 1040, 1040, L::Boss, 3, {},
+         {{301, 465, 211, 32, Shape::Clear, 0, nullptr}, {312, 497, 242, 15, Shape::Clear, 0, nullptr}}},
         {"img/gonda.png", 1040, 1040, L::Boss, 4, {}, {}},
-        {"img/kalvhrabullet.png", 560, 560, L::Bullets, 0, {}, {}},
+        // Her bombs, the lava pillar and the lava's band, each read as one rectangle: her own
+        // pictures draw them.
+        {"img/kalvhrabullet.png", 560, 560, L::Bullets, 0, {},
+         {{0, 0, 184, 184, Shape::Clear, 0, nullptr},
+          {185, 0, 248, 248, Shape::Clear, 0, nullptr},
+          {0, 185, 80, 326, Shape::Clear, 0, nullptr},
+          {452, 60, 50, 452, Shape::Clear, 0, nullptr}}},
         {"img/gondabullet.png", 560, 560, L::Bullets, 1, {}, {}},
         // The band that slides over the screen as a boss fight starts.
         {"img/boss/cutin01.png", 800, 640, L::Panels, 0, {}, {{0, 480, 760, 135, kPanel, 1, "勝負！"}}},

@@ -204,6 +204,16 @@ TEST_F(StandinLook, PicturesReadAsOneRectangleHaveNoSeams) {
         {"img/kalvhrabullet.png", 185, 0, 248, 248, "the raven's big bomb"},
         {"img/kalvhrabullet.png", 0, 185, 80, 326, "the lava pillar"},
         {"img/kalvra.png", 312, 497, 242, 15, "the raven's bar fill"},
+        {"img/gonda.png", 312, 497, 360, 15, "the oni's bar fill"},
+        {"img/gonda.png", 0, 574, 360, 12, "the oni's arm, rightward"},
+        {"img/gonda.png", 40, 614, 360, 12, "the oni's arm, leftward"},
+        {"img/gonda.png", 512, 272, 512, 240, "the oni's command panels"},
+        {"img/gondabullet.png", 249, 64, 120, 120, "the oni's big bullet"},
+        {"img/commonobj.png", 760, 360, 160, 160, "the pointer toward a boss"},
+        {"img/zefaquilla.png", 0, 324, 100, 140, "the tengu's viewfinder"},
+        {"img/zefaquilla.png", 100, 324, 188, 188, "the frame closing on the player"},
+        {"img/addeffect.png", 290, 416, 450, 96, "the tengu's gust"},
+        {"img/addeffect.png", 106, 202, 22, 22, "the shooting stage's enemy bullet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

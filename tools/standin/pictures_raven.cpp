@@ -14,13 +14,6 @@ namespace standin {
 
 namespace {
 
-// Clears the cells a picture's rectangle touches, so no piece of a figure stays beside it.
-void clearCellsAround(Canvas& c, int x0, int y0, int w, int h, int cell) {
-    const int left = x0 / cell * cell, top = y0 / cell * cell;
-    const int right = (x0 + w + cell - 1) / cell * cell, bottom = (y0 + h + cell - 1) / cell * cell;
-    c.clear(left, top, right - left, bottom - top);
-}
-
 // Paints a picture's rectangle whole, pixel by pixel: paint(x, y) gives the colour and alpha of
 // each pixel (alpha 0 leaves it clear).
 template <class F>
@@ -158,11 +151,6 @@ void drawRavenSheet(Canvas& c) {
 }
 
 }  // namespace
-
-// The sheet's regions are the pictures drawn whole; the rest of the cells they touch is cleared.
-void clearAroundRegions(const ImageEntry& entry, Canvas& c, int cell) {
-    for (const Region& r : entry.regions) clearCellsAround(c, r.x, r.y, r.w, r.h, cell);
-}
 
 void drawRavenPictures(const ImageEntry& entry, Canvas& c) {
     if (std::strcmp(entry.name, "img/kalvra.png") == 0) {

@@ -48,13 +48,14 @@ public:
         x += LunaAngle::Cos(param) * currentSpeed;
         y += LunaAngle::Sin(param) * currentSpeed;
     }
-    // A bomb outside the map by more than its activation margin never moves or shows again (the
-    // view stays inside the map): it is let go, so a long stay under a volley keeps the list short.
-    // One that stops inside a tall map stays where it is.
+    // A bomb outside the activation window of every view the map allows never moves or shows
+    // again: it is let go, so a long stay under a volley keeps the list short. One that stops
+    // inside a tall map, where the view may still come, stays.
     void interact() override {
         if (currentMap == nullptr) return;
-        const bool outX = x < -activationMarginX || x > currentMap->width + activationMarginX;
-        const bool outY = y < -activationMarginY || y > currentMap->height + activationMarginY;
+        const ViewReach v = viewReach();
+        const bool outX = x < v.minX - activationMarginX || x >= v.maxX + 640.0f + activationMarginX;
+        const bool outY = y < v.minY - activationMarginY || y >= v.maxY + 480.0f + activationMarginY;
         if (outX || outY) removed = 1;
     }
 

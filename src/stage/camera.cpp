@@ -76,6 +76,13 @@ void pan(float W, float H) {
 
 }  // namespace
 
+ViewReach viewReach() {
+    if (cGameScene::shooterMode == 1) return {0.0f, 0.0f, 0.0f, 0.0f};
+    const float W = currentMap ? currentMap->width : 0.0f;
+    const float H = currentMap ? currentMap->height : 0.0f;
+    return {-40.0f, farEdge(W, 640.0f), -40.0f, std::max(farEdge(H, 480.0f), H - 480.0f)};
+}
+
 void updateCamera() {
     using C = cCameraState;
     const float W = currentMap ? currentMap->width : 0.0f;

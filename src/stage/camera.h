@@ -24,6 +24,12 @@ struct cCameraState {
 
 // Once per stage step, after the player's position commit and the boss's update.
 void updateCamera();
+// How far the view's top-left corner goes on the current map as following and pans move it (a
+// shake's pixel or two aside); the origin alone in shooter mode.
+struct ViewReach {
+    float minX, maxX, minY, maxY;
+};
+ViewReach viewReach();
 void requestCameraPan(float speed, int32_t angle, float viewX, float viewY);
 
 // A map position in view space (the camera's view at the top left of the screen).

@@ -12,6 +12,7 @@
 #include "objects/object_stage.h"
 #include "objects/raven_bombs.h"
 #include "stage/camera.h"
+#include "stage/game_scene.h"
 #include "stage/object_manager.h"
 #include "stage/player.h"
 #include "support/player_test_stage.h"
@@ -112,7 +113,8 @@ TEST_F(RavenBombsTest, ABombOutsideTheActivationWindowStandsStillAndMovesOnWhenT
 }
 
 // The bombs would otherwise pile up for good outside the window; once a bomb lies outside the map
-// by more than its margin no view can reach it again.
+// by more than its margin (counted from as far as a view reaches past the edges) no view can
+// reach it again.
 TEST_F(RavenBombsTest, ABombOutOfTheMapByMoreThanItsMarginIsLetGo) {
     struct Case {
         const char* name;
@@ -120,11 +122,13 @@ TEST_F(RavenBombsTest, ABombOutOfTheMapByMoreThanItsMarginIsLetGo) {
         bool gone;
     };
     const Case cases[] = {
-        {"left, at the margin", -640.0f, 300.0f, false},  {"left, past it", -641.0f, 300.0f, true},
-        {"right, at the margin", 1920.0f, 300.0f, false}, {"right, past it", 1921.0f, 300.0f, true},
-        {"above, at the margin", 300.0f, -480.0f, false}, {"above, past it", 300.0f, -481.0f, true},
-        {"below, at the margin", 300.0f, kTallMap + 480.0f, false},
-        {"below, past it", 300.0f, kTallMap + 481.0f, true},
+        // The view's corner goes from (-40, -40) to (600, 3520) on this map: its windows reach
+        // from 640 (480) px beyond those to 640 (480) px beyond the screen's far edges.
+        {"left, at the margin", -680.0f, 300.0f, false},  {"left, past it", -681.0f, 300.0f, true},
+        {"right, at the margin", 1879.0f, 300.0f, false}, {"right, past it", 1880.0f, 300.0f, true},
+        {"above, at the margin", 300.0f, -520.0f, false}, {"above, past it", 300.0f, -521.0f, true},
+        {"below, at the margin", 300.0f, 4479.0f, false},
+        {"below, past it", 300.0f, 4480.0f, true},
     };
     for (int32_t code : {kBomb, kBigBomb}) {
         for (const Case& c : cases) {
@@ -141,9 +145,37 @@ TEST_F(RavenBombsTest, ABombOutOfTheMapByMoreThanItsMarginIsLetGo) {
     }
 }
 
+// The view rests 40 px above and left of the map at its top-left corner, so a bomb of the rain
+// dropped from above a player near the top of the map is inside the window there and falls into
+// sight; so does one coming in from the left. Neither is let go.
+TEST_F(RavenBombsTest, ABombTheViewAtTheMapsCornerStillReachesIsKept) {
+    cCameraState::x = -40.0f;
+    cCameraState::y = -40.0f;
+    struct Case {
+        const char* name;
+        float x, y;
+        int32_t direction;
+    };
+    const Case cases[] = {{"falling from above", 300.0f, -500.0f, 16384}, {"coming from the left", -660.0f, 300.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEnemyObjectBase* b = add(kBomb, c.x, c.y, 0, 8.0f, c.direction);
+        ASSERT_TRUE(b);
+        b->x = c.x;
+        b->y = c.y;
+        ObjectStage::runPasses(500);
+        ASSERT_GE(ObjectStage::indexOf(b), 0);
+        EXPECT_GT(b->x, 0.0f);
+        EXPECT_GT(b->y, 0.0f) << "it came into the map";
+        b->removed = 1;
+        ObjectStage::runPasses(1);
+    }
+}
+
 TEST_F(RavenBombsTest, AVolleyOnAScreenSizedMapLeavesNoBombsBehind) {
     PlayerStage::end();
     PlayerStage::begin(640.0f, 480.0f);
+    cGameScene::shooterMode = 1;  // the view stays at the origin
     for (int a = 0; a < 65536; a += 4096) {
         ASSERT_TRUE(add(kBomb, 320.0f, 240.0f, 0, 8.0f, a));
         ASSERT_TRUE(add(kBigBomb, 320.0f, 240.0f, 0, 3.0f, a));
@@ -152,6 +184,7 @@ TEST_F(RavenBombsTest, AVolleyOnAScreenSizedMapLeavesNoBombsBehind) {
     EXPECT_EQ(cObjectManager::stageObjects.size(), 32u);  // still inside their windows
     ObjectStage::runPasses(1900);
     EXPECT_TRUE(cObjectManager::stageObjects.empty());
+    cGameScene::shooterMode = 0;
 }
 
 TEST_F(RavenBombsTest, ThePillarStrikesOnceByHorizontalDistanceAndFades) {

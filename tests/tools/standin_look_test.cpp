@@ -132,20 +132,27 @@ TEST_F(StandinLook, EveryFigureStandsOnAClearMarginAndEveryCellIsItsOwn) {
         SCOPED_TRACE(g.name);
         Sheet s = decode(g.name);
         ASSERT_GT(s.w, 0);
-        // Cells under a region are part of a larger picture (a crusher, a door, a panel).
+        // A region is a larger picture read as one rectangle (a crusher, a door, a panel, a
+        // boss's bar or bomb): drawn whole, across the cells' margins. The cells it touches are
+        // not figures of their own; their pixels outside it keep the clear margin.
         std::vector<standin::Region> regions;
         for (const standin::ImageEntry& e : standin::imageTable())
             if (std::string(e.name) == g.name) regions = e.regions;
-        const auto inRegion = [&](int x, int y) {
+        const auto touchesRegion = [&](int x, int y) {
             for (const standin::Region& r : regions)
                 if (x + g.cw > r.x && x < r.x + r.w && y + g.ch > r.y && y < r.y + r.h) return true;
+            return false;
+        };
+        const auto inRegion = [&](int x, int y) {
+            for (const standin::Region& r : regions)
+                if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
             return false;
         };
         std::set<std::vector<uint8_t>> seen;
         int cells = 0;
         for (int cy = 0; cy + g.ch <= s.h; cy += g.ch)
             for (int cx = 0; cx + g.cw <= s.w; cx += g.cw) {
-                if (inRegion(cx, cy)) continue;
+                const bool partOfAPicture = touchesRegion(cx, cy);
                 int marginPixels = 0, opaqueInside = 0;
                 std::vector<uint8_t> cell;
                 for (int y = cy; y < cy + g.ch; ++y)
@@ -153,10 +160,11 @@ TEST_F(StandinLook, EveryFigureStandsOnAClearMarginAndEveryCellIsItsOwn) {
                         const uint8_t* p = s.at(x, y);
                         cell.insert(cell.end(), p, p + 4);
                         bool margin = x < cx + 2 || y < cy + 2 || x >= cx + g.cw - 2 || y >= cy + g.ch - 2;
-                        if (margin && p[3] != 0) ++marginPixels;
+                        if (margin && p[3] != 0 && !(partOfAPicture && inRegion(x, y))) ++marginPixels;
                         if (!margin && p[3] != 0) ++opaqueInside;
                     }
                 ASSERT_EQ(marginPixels, 0) << "cell " << cx << ", " << cy;
+                if (partOfAPicture) continue;
                 ASSERT_GT(opaqueInside, g.cw * g.ch / 8) << "cell " << cx << ", " << cy;
                 ASSERT_TRUE(seen.insert(cell).second) << "cell " << cx << ", " << cy << " repeats another";
                 ++cells;
@@ -179,6 +187,50 @@ TEST_F(StandinLook, EveryFigureStandsOnAClearMarginAndEveryCellIsItsOwn) {
         }
     EXPECT_GT(mirrored, total * 8 / 10);
     EXPECT_LT(mirrored, total);
+}
+
+// The pictures the game reads as one rectangle and stretches or shows large are drawn whole: no
+// row or column of one is clear from edge to edge (a seam would show as a stripe in play).
+TEST_F(StandinLook, PicturesReadAsOneRectangleHaveNoSeams) {
+    struct Case {
+        const char* sheet;
+        int x, y, w, h;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"img/kalvhrabullet.png", 452, 60, 50, 452, "the raven's lava band"},
+        {"img/kalvhrabullet.png", 452, 475, 50, 5, "the slice the lava's body stretches"},
+        {"img/kalvhrabullet.png", 0, 0, 184, 184, "the raven's bomb"},
+        {"img/kalvhrabullet.png", 185, 0, 248, 248, "the raven's big bomb"},
+        {"img/kalvhrabullet.png", 0, 185, 80, 326, "the lava pillar"},
+        {"img/kalvra.png", 312, 497, 242, 15, "the raven's bar fill"},
+        {"img/gonda.png", 312, 497, 360, 15, "the oni's bar fill"},
+        {"img/gonda.png", 0, 574, 360, 12, "the oni's arm, rightward"},
+        {"img/gonda.png", 40, 614, 360, 12, "the oni's arm, leftward"},
+        {"img/gonda.png", 512, 272, 512, 240, "the oni's command panels"},
+        {"img/gondabullet.png", 249, 64, 120, 120, "the oni's big bullet"},
+        {"img/commonobj.png", 760, 360, 160, 160, "the pointer toward a boss"},
+        {"img/zefaquilla.png", 0, 324, 100, 140, "the tengu's viewfinder"},
+        {"img/zefaquilla.png", 100, 324, 188, 188, "the frame closing on the player"},
+        {"img/addeffect.png", 290, 416, 450, 96, "the tengu's gust"},
+        {"img/addeffect.png", 106, 202, 22, 22, "the shooting stage's enemy bullet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sheet s = decode(c.sheet);
+        ASSERT_GE(s.w, c.x + c.w);
+        ASSERT_GE(s.h, c.y + c.h);
+        for (int y = c.y; y < c.y + c.h; ++y) {
+            bool seen = false;
+            for (int x = c.x; x < c.x + c.w && !seen; ++x) seen = s.at(x, y)[3] != 0;
+            ASSERT_TRUE(seen) << "row " << y << " is clear";
+        }
+        for (int x = c.x; x < c.x + c.w; ++x) {
+            bool seen = false;
+            for (int y = c.y; y < c.y + c.h && !seen; ++y) seen = s.at(x, y)[3] != 0;
+            ASSERT_TRUE(seen) << "column " << x << " is clear";
+        }
+    }
 }
 
 TEST_F(StandinLook, ThePlayersColourIsOnThePlayersSheetAlone) {

@@ -23,9 +23,9 @@ bool named(const ImageEntry& e, const char* name) { return std::strcmp(e.name, n
 
 bool hornShape(double u, double v) { return std::fabs(u) <= (v + 1) / 2; }
 
-// The figure sheets keep every grid cell on a clear margin with its own label: where a picture
-// runs over several cells (the arm, the panels, the bar, the big bullets), it is parted along
-// the cells' edges and each part is labelled as its cell.
+// The figure sheets keep every grid cell on a clear margin with its own label. The pictures read
+// as one rectangle (the arm strips, the panels, the bar, the bullets, the pointer) are regions
+// of their sheets' entries and are drawn whole, across the cells' edges.
 void gridSeams(Canvas& c, int x0, int y0, int w, int h, int grid) {
     for (int cy = y0 / grid * grid; cy < y0 + h; cy += grid)
         for (int cx = x0 / grid * grid; cx < x0 + w; cx += grid) {
@@ -157,8 +157,7 @@ void drawOniSheet(Canvas& c) {
     c.fill(312, 497, 360, 15, {236, 70, 60});
     c.fill(312, 497, 360, 4, {250, 160, 140});
     gridSeams(c, 0, 0, 320, 480, 80);
-    gridSeams(c, 0, 560, 400, 240, 80);
-    gridSeams(c, 301, 272, 723, 240, 80);
+    gridSeams(c, 0, 640, 400, 160, 80);
 }
 
 // Her bullets: a small orb, a long streak pointing right (its flight), a big orb.
@@ -171,7 +170,6 @@ void drawOniBullets(Canvas& c) {
     c.disc(309, 124, 34, {255, 250, 250});
     c.glow(469, 35, 34, {255, 110, 150}, 255);
     c.disc(469, 35, 14, {255, 240, 245});
-    gridSeams(c, 0, 0, 505, 248, kCell);
 }
 
 // A mini oni, 40 by 40: a small round oni with one horn; `pose` 0 standing, 1 dashing, 2
@@ -213,7 +211,7 @@ void drawMiniOnis(Canvas& c) {
     c.shape(256, 362, 48, 26, kHorn, [](double u, double v) { return v >= 0 && ellipse(u, v); });
     c.disc(280, 410, 12, kInk);
     c.disc(280, 410, 9, kSkin);
-    gridSeams(c, 0, 360, 320, 80, kCell);
+    gridSeams(c, 0, 360, 240, 80, kCell);
 }
 
 // The faint pointer drawn round the player toward her, 160 by 160 at (760, 360) of the
@@ -226,7 +224,6 @@ void drawPointer(Canvas& c) {
         c.disc(840 + r * std::cos(t), 440 + r * std::sin(t), 2, {255, 170, 150});
     }
     c.shape(762, 410, 34, 60, {255, 120, 100}, [](double u, double v) { return std::fabs(v) <= (u + 1) / 2; });
-    gridSeams(c, 760, 360, 160, 160, kCell);
 }
 
 // A calm ground for the story pictures: a dusk sky over dark hills.
@@ -281,8 +278,14 @@ void drawEndingPicture(Canvas& c) {
 }  // namespace
 
 void drawOniPictures(const ImageEntry& entry, Canvas& c) {
-    if (named(entry, "img/gonda.png")) drawOniSheet(c);
-    if (named(entry, "img/gondabullet.png")) drawOniBullets(c);
+    if (named(entry, "img/gonda.png")) {
+        clearAroundRegions(entry, c, 80);
+        drawOniSheet(c);
+    }
+    if (named(entry, "img/gondabullet.png")) {
+        clearAroundRegions(entry, c, kCell);
+        drawOniBullets(c);
+    }
     if (named(entry, "img/enemy.png")) drawMiniOnis(c);
     if (named(entry, "img/commonobj.png")) drawPointer(c);
     if (named(entry, "img/system/baldrogonda.png")) drawTwoOnis(c);

@@ -2,9 +2,10 @@
 // additive boss-bullet sheet her bombs, the lava pillar and the lava's glowing band (whose lower
 // part is the slice the lava's body is stretched from).
 //
-// Both sheets are read by the look tests as grids of figures (80 px cells on hers, 40 px on the
-// bullets), each on a clear two-pixel margin: the larger pictures are painted cell by cell with
-// that margin left clear, so they show thin seams where they cross a cell's edge.
+// Both sheets are grids of figures (80 px cells on hers, 40 px on the bullets), each on a clear
+// two-pixel margin. The pictures the game reads as one rectangle (the bar and its frame, the
+// bombs, the pillar, the lava's band) are regions of their sheets' entries: drawn whole, across
+// the cells' edges, with the rest of the cells they touch left clear.
 #include <cstring>
 
 #include "sheet_extras.h"
@@ -13,22 +14,12 @@ namespace standin {
 
 namespace {
 
-// True for a pixel on the clear margin of its cell.
-bool onMargin(int x, int y, int cell) {
-    const int u = x % cell, v = y % cell;
-    return u < kMargin || v < kMargin || u >= cell - kMargin || v >= cell - kMargin;
-}
-
-// Paints a rectangle pixel by pixel: paint(x, y) gives the colour and alpha of each pixel (alpha 0
-// leaves it clear); cell margins stay clear.
+// Paints a picture's rectangle whole, pixel by pixel: paint(x, y) gives the colour and alpha of
+// each pixel (alpha 0 leaves it clear).
 template <class F>
-void paintRegion(Canvas& c, int x0, int y0, int w, int h, int cell, F paint) {
+void paintRegion(Canvas& c, int x0, int y0, int w, int h, F paint) {
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
-            if (onMargin(x, y, cell)) {
-                c.put(x, y, {0, 0, 0}, 0);
-                continue;
-            }
             Rgb col{0, 0, 0};
             int a = 0;
             paint(x, y, col, a);
@@ -54,7 +45,7 @@ Rgb grained(Rgb c, int x, int y) {
 // A bomb: a dark round shell with a bright fuse glow, in a faint halo over its whole square.
 void drawBomb(Canvas& c, int x0, int y0, int size, Rgb glowColour) {
     const double cx = x0 + size / 2.0, cy = y0 + size / 2.0, r = size * 0.34;
-    paintRegion(c, x0, y0, size, size, kCell, [&](int x, int y, Rgb& col, int& a) {
+    paintRegion(c, x0, y0, size, size, [&](int x, int y, Rgb& col, int& a) {
         const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
         const double d = std::hypot(dx, dy) / r;
         if (d <= 1.0) {
@@ -80,7 +71,7 @@ void drawBomb(Canvas& c, int x0, int y0, int size, Rgb glowColour) {
 
 // The lava pillar: a bright column, hottest along its middle and fading at its top.
 void drawPillar(Canvas& c, int x0, int y0, int w, int h) {
-    paintRegion(c, x0, y0, w, h, kCell, [&](int x, int y, Rgb& col, int& a) {
+    paintRegion(c, x0, y0, w, h, [&](int x, int y, Rgb& col, int& a) {
         const double u = std::fabs((x + 0.5 - x0) / w * 2 - 1);
         const double v = (y + 0.5 - y0) / h;
         const double core = 1.0 - u;
@@ -92,7 +83,7 @@ void drawPillar(Canvas& c, int x0, int y0, int w, int h) {
 // The lava's band: a glowing surface on top, the molten body below it. Its last rows are the
 // slice the body below the band is stretched from: an even deep red.
 void drawLavaBand(Canvas& c, int x0, int y0, int w, int h) {
-    paintRegion(c, x0, y0, w, h, kCell, [&](int x, int y, Rgb& col, int& a) {
+    paintRegion(c, x0, y0, w, h, [&](int x, int y, Rgb& col, int& a) {
         const double v = (y + 0.5 - y0) / h;
         const double wave = 0.5 + 0.5 * std::sin((x - x0) * 0.5 + y * 0.07);
         if (v < 0.06) {
@@ -145,13 +136,13 @@ void drawRavenSheet(Canvas& c) {
     for (int col = 0; col < 2; ++col) drawRavenCell(c, col * 80, 320, 4, col, 1);
 
     // The bar's frame (301, 465) 211 x 32: a light outline, clear inside where the fill shows.
-    paintRegion(c, 301, 465, 211, 32, 80, [&](int x, int y, Rgb& col, int& a) {
+    paintRegion(c, 301, 465, 211, 32, [&](int x, int y, Rgb& col, int& a) {
         const bool edge = x < 304 || x >= 509 || y < 468 || y >= 494 || (x >= 306 && x < 308 && y >= 470 && y < 492);
         col = edge ? Rgb{236, 226, 200} : Rgb{0, 0, 0};
         a = edge ? 255 : 0;
     });
     // The bar's fill (312, 497), up to 121 points (242 px): hot red to yellow.
-    paintRegion(c, 312, 497, 242, 15, 80, [&](int x, int y, Rgb& col, int& a) {
+    paintRegion(c, 312, 497, 242, 15, [&](int x, int y, Rgb& col, int& a) {
         const double t = (x - 312) / 242.0;
         col = grained(lerp({220, 30, 30}, {255, 210, 60}, t), x, y);
         if (y == 497 || y == 511) col = shade(col, 0.7);
@@ -163,8 +154,10 @@ void drawRavenSheet(Canvas& c) {
 
 void drawRavenPictures(const ImageEntry& entry, Canvas& c) {
     if (std::strcmp(entry.name, "img/kalvra.png") == 0) {
+        clearAroundRegions(entry, c, 80);
         drawRavenSheet(c);
     } else if (std::strcmp(entry.name, "img/kalvhrabullet.png") == 0) {
+        clearAroundRegions(entry, c, kCell);
         drawBomb(c, 0, 0, 184, {255, 120, 40});
         drawBomb(c, 185, 0, 248, {255, 70, 30});
         drawPillar(c, 0, 185, 80, 326);

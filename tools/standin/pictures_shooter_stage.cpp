@@ -89,21 +89,17 @@ void drawStaffRoll(Canvas& c, int w, int h) {
 }
 
 // The enemy bullet (102, 198, 30 x 30), drawn turning with its direction: a hot pink orb with a
-// white core. Its square lies across four cells of the sheet, whose two-pixel margins stay
-// clear, so the orb shows as two pieces with a thin seam, which reads as it spins.
+// white core and a spark on its rim, so its turn shows. Its square lies across four cells of the
+// sheet; it is a region of the sheet's entry and is drawn whole.
 void drawEnemyBullet(Canvas& c) {
     c.clear(102, 198, 30, 30);
     const Rgb hot{255, 70, 150};
-    struct Piece {
-        int x, w;
-    };
-    for (const Piece& part : {Piece{102, 16}, Piece{122, 10}}) {
-        c.clip(part.x, 202, part.w, 26);
-        c.disc(117.0, 214.0, 12.0, shade(hot, 0.7));
-        c.disc(117.0, 214.0, 9.5, hot);
-        c.disc(117.0, 214.0, 5.0, {255, 236, 246});
-        c.unclip();
-    }
+    c.clip(102, 198, 30, 30);
+    c.disc(117.0, 213.0, 13.0, shade(hot, 0.7));
+    c.disc(117.0, 213.0, 10.5, hot);
+    c.disc(117.0, 213.0, 5.0, {255, 236, 246});
+    c.disc(126.0, 206.0, 2.5, {255, 236, 246});
+    c.unclip();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // with her leaf fan, the photographer with her camera), the viewfinder before and after the
 // shot and the frame that closes on the player; on the effect sheet the gust's three cells.
 // The sheets' figure cells keep a clear margin along their grid (80 px on the boss sheet, 40 on
-// the effect sheet), so what is drawn here leaves those lines clear too.
+// the effect sheet). The viewfinder, the closing frame and the gust's cells are each read as one
+// rectangle: they are regions of their sheets' entries and are drawn whole.
 #include <cstring>
 
 #include "sheet_extras.h"
@@ -19,16 +20,6 @@ constexpr Rgb kNose{214, 52, 52};
 constexpr Rgb kWing{52, 46, 70};
 constexpr Rgb kFan{96, 186, 84};
 constexpr Rgb kViewfinder{236, 240, 250};
-
-// Clears the lines of a figure grid of `pitch` inside a rectangle: two pixels each side of
-// every grid line.
-void clearGridLines(Canvas& c, int x0, int y0, int w, int h, int pitch) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const int mx = x % pitch, my = y % pitch;
-            if (mx < 2 || mx >= pitch - 2 || my < 2 || my >= pitch - 2) c.clear(x, y, 1, 1);
-        }
-}
 
 // One tengu in a cell: wings flapping by `beat` (0 to 3), a round body, the face with its long
 // red nose toward `facing` (1 right, -1 left), a small black cap, and what she carries.
@@ -133,19 +124,20 @@ void drawBossSheet(Canvas& c) {
     drawViewfinder(c, 0, 394, 100, 70, true);
     c.clear(100, 324, 188, 188);
     drawClosingFrame(c, 100, 324, 188, 188);
-    clearGridLines(c, 0, 324, 288, 188, 80);
 }
 
 void drawGust(Canvas& c) {
     c.clear(290, 416, 450, 96);
     for (int i = 0; i < 3; ++i) drawGustCell(c, 290 + 150 * i, 416, 150, 96, i);
-    clearGridLines(c, 290, 416, 450, 96, 40);
 }
 
 }  // namespace
 
 void drawTenguPictures(const ImageEntry& entry, Canvas& c) {
-    if (std::strcmp(entry.name, "img/zefaquilla.png") == 0) drawBossSheet(c);
+    if (std::strcmp(entry.name, "img/zefaquilla.png") == 0) {
+        clearAroundRegions(entry, c, 80);
+        drawBossSheet(c);
+    }
     if (std::strcmp(entry.name, "img/addeffect.png") == 0) drawGust(c);
 }
 

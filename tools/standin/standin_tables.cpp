@@ -161,6 +161,7 @@ std::vector<Region> commonObjectRegions() {
         {600, 160, 80, 40, T::Thing, kLiftFalling, nullptr},   {680, 160, 80, 40, T::Thing, kLiftTurning, nullptr},
         {760, 160, 80, 40, T::Thing, kLiftTurning, nullptr},   {840, 160, 80, 40, T::Thing, kLift, nullptr},
         {920, 160, 80, 40, T::Thing, kLift, nullptr},
+        {760, 360, 160, 160, T::Clear, 0, nullptr},  // the pointer toward a boss: the oni's pictures draw it
         {600, 360, 57, 160, T::Thing, kGateLeafV, nullptr},    {680, 360, 80, 114, T::Thing, kGateLeafH, nullptr},
         {600, 200, 80, 80, T::Thing, kWind, nullptr},          {680, 200, 80, 80, T::Thing, kFanOn, nullptr},
         {760, 200, 80, 80, T::Thing, kFanOff, nullptr},        {840, 200, 80, 80, T::Thing, kWind, nullptr},
@@ -334,7 +335,13 @@ const std::vector<ImageEntry>& imageTable() {
         // (0, 0) darkens the screen for the map-change and world-select fades; (40, 0)
         // is the white backdrop and white fade of the endings.
         {"img/fronteffect.png", 760, 960, L::Glows, 0, {{0, 0, 0x000000FFu}, {40, 0, 0xFFFFFFFFu}}, {}},
-        {"img/addeffect.png", 1280, 960, L::Glows, 0, {}, {}},
+        // Pictures read as one rectangle, drawn whole by their bosses: the shooting stage's
+        // enemy bullet and the tengu's gust.
+        {"img/addeffect.png", 1280, 960, L::Glows, 0, {},
+         {{102, 198, 30, 30, Shape::Clear, 0, nullptr},
+          {290, 416, 150, 96, Shape::Clear, 0, nullptr},
+          {440, 416, 150, 96, Shape::Clear, 0, nullptr},
+          {590, 416, 150, 96, Shape::Clear, 0, nullptr}}},
         {"img/particle.png", 640, 480, L::Glows, 0, {}, {}},
         {"img/system/mapname01.png", 1000, 600, L::Panels, 0, {}, mapNameRegions(1)},
         {"img/system/mapname02.png", 1000, 600, L::Panels, 0, {}, mapNameRegions(2)},
@@ -346,11 +353,35 @@ const std::vector<ImageEntry>& imageTable() {
         // Bosses and their bullets, each boss in a colour of its own.
         {"img/lutessa.png", 1040, 1040, L::Boss, 0, {}, {}},
         {"img/moppa.png", 1040, 1040, L::Boss, 1, {}, {}},
-        {"img/zefaquilla.png", 1040, 1040, L::Boss, 2, {}, {}},
-        {"img/kalvra.png", 1040, 1040, L::Boss, 3, {}, {}},
-        {"img/gonda.png", 1040, 1040, L::Boss, 4, {}, {}},
-        {"img/kalvhrabullet.png", 560, 560, L::Bullets, 0, {}, {}},
-        {"img/gondabullet.png", 560, 560, L::Bullets, 1, {}, {}},
+        // The tengu's viewfinder before and after the shot and the frame closing on the player,
+        // each read as one rectangle: her own pictures draw them.
+        {"img/zefaquilla.png", 1040, 1040, L::Boss, 2, {},
+         {{0, 324, 100, 70, Shape::Clear, 0, nullptr},
+          {0, 394, 100, 70, Shape::Clear, 0, nullptr},
+          {100, 324, 188, 188, Shape::Clear, 0, nullptr}}},
+        // The raven's bar frame and fill, each read as one rectangle: her own pictures draw them.
+        {"img/kalvra.png", 1040, 1040, L::Boss, 3, {},
+         {{301, 465, 211, 32, Shape::Clear, 0, nullptr}, {312, 497, 242, 15, Shape::Clear, 0, nullptr}}},
+        // The oni's arm strips, command panels, bar frame and fill, each read as one rectangle:
+        // her own pictures draw them.
+        {"img/gonda.png", 1040, 1040, L::Boss, 4, {},
+         {{0, 560, 400, 40, Shape::Clear, 0, nullptr},
+          {0, 600, 400, 40, Shape::Clear, 0, nullptr},
+          {512, 272, 512, 240, Shape::Clear, 0, nullptr},
+          {301, 465, 211, 32, Shape::Clear, 0, nullptr},
+          {312, 497, 360, 15, Shape::Clear, 0, nullptr}}},
+        // Her bombs, the lava pillar and the lava's band, each read as one rectangle: her own
+        // pictures draw them.
+        {"img/kalvhrabullet.png", 560, 560, L::Bullets, 0, {},
+         {{0, 0, 184, 184, Shape::Clear, 0, nullptr},
+          {185, 0, 248, 248, Shape::Clear, 0, nullptr},
+          {0, 185, 80, 326, Shape::Clear, 0, nullptr},
+          {452, 60, 50, 452, Shape::Clear, 0, nullptr}}},
+        // The oni's three bullets, each read as one rectangle: her own pictures draw them.
+        {"img/gondabullet.png", 560, 560, L::Bullets, 1, {},
+         {{0, 0, 120, 61, Shape::Clear, 0, nullptr},
+          {185, 0, 248, 248, Shape::Clear, 0, nullptr},
+          {434, 0, 71, 71, Shape::Clear, 0, nullptr}}},
         // The band that slides over the screen as a boss fight starts.
         {"img/boss/cutin01.png", 800, 640, L::Panels, 0, {}, {{0, 480, 760, 135, kPanel, 1, "勝負！"}}},
         // Talk window: six 300-wide or five 350-wide portraits a row, 500 high.

@@ -167,8 +167,6 @@ std::vector<Region> commonObjectRegions() {
         {760, 200, 80, 80, T::Thing, kFanOff, nullptr},        {840, 200, 80, 80, T::Thing, kWind, nullptr},
         {840, 0, 40, 40, T::Thing, kFireSpout, nullptr},       {720, 40, 40, 40, T::Thing, kCarryBlock, nullptr},
         {720, 0, 120, 40, T::Thing, kWarpBlock, nullptr},
-        // The pointer round the player toward an off-screen boss: the bosses' pictures draw it.
-        {760, 360, 160, 160, T::Clear, 0, nullptr},
     };
     r.insert(r.end(), std::begin(more), std::end(more));
     return r;

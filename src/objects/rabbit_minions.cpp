@@ -79,7 +79,8 @@ public:
 
 // A mallet (code 82): thrown up at 5 px a frame, it flies through everything along its
 // direction (the parameter) at its strength (the state) and falls; gone at frame 500, or when a
-// drill edge or an explosion reaches it.
+// drill edge or an explosion reaches it (each shot that reaches it in a frame breaks it with its
+// own sound and debris).
 class MoppaKine final : public cEnemyObjectBase {
 public:
     MoppaKine() {
@@ -101,7 +102,6 @@ public:
             removed = 1;
             StageObject::playSe(kSeRockBreak);
             for (int i = 0; i < 2; ++i) spawnEffect(x, y, kDebris, 0, gameRand() * 2);
-            break;  // one break is enough
         }
         rebuildBox();
     }

@@ -214,6 +214,16 @@ TEST_F(RabbitMinions, ADrillEdgeOrAnExplosionBreaksAMalletAndNothingElseDoes) {
         mallet->removed = 1;
         shot->active = 0;
     }
+
+    // Two shots reaching it in one frame: each breaks it, with its own debris.
+    cEnemyObjectBase* mallet = add(82, 1000.0f, 800.0f, 0, 0.0f, 0);
+    const int debris = countEffects(9);
+    cPlayerBullet* drill = addShot(ShotKind::kDrillEdge, 1000.0f, 800.0f - 4.9f);
+    cPlayerBullet* blast = addShot(ShotKind::kExplosion, 1010.0f, 800.0f - 4.9f);
+    stepObject(mallet);
+    EXPECT_EQ(mallet->removed, 1);
+    EXPECT_EQ(countEffects(9), debris + 4);
+    drill->active = blast->active = 0;
 }
 
 TEST_F(RabbitMinions, TheSpikeHurtsThroughStrictSidesAndInclusiveTopAndBottom) {

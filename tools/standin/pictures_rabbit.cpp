@@ -1,6 +1,7 @@
 // The pictures of world 2's rabbit: her cells on the world's boss sheet (walking, throwing,
 // swinging mallets, jumping, down, talking), the ball she throws, her spike block and mallet on
-// the map-chip sheet, and the bar of her bargain menu's cursor on the message sheet.
+// the map-chip sheet, the rabbits she calls on the enemy sheet, and the bar of her bargain
+// menu's cursor on the message sheet.
 #include <cstring>
 
 #include "sheet_extras.h"
@@ -178,11 +179,65 @@ void drawMallet(Canvas& c, int x0, int y0) {
     c.outlined(x0 + 9, y0 + 1, 16, 13, kMalletHead, kLine, 1, [](double u, double v) { return roundBox(u, v, 0.3); });
 }
 
+// A rabbit of the field on the enemy sheet (the ones she calls, and the ball throwers of her
+// world): a 48 x 48 cell, facing left (-1) or right (1), in walking frame f, or dazed.
+void drawFieldRabbit(Canvas& c, int x0, int y0, int facing, int f, bool dazed) {
+    const Rgb fur{206, 190, 170}, furDark{120, 96, 80}, scarf{70, 130, 210};
+    c.clear(x0, y0, 48, 48);
+    c.clip(x0 + kMargin, y0 + kMargin, 48 - 2 * kMargin, 48 - 2 * kMargin);
+    const int cx = x0 + 25;  // the object's centre is 25 px into the cell
+    const int bob = dazed ? 0 : (f == 1 ? 1 : 0);
+    // Ears, the one behind a little lower; drooping when dazed.
+    for (int s : {-1, 1}) {
+        const int ex = cx + s * 5 - 3 - facing * 2;
+        if (dazed) {
+            c.outlined(ex + s * 6, y0 + 12, 8, 14, fur, furDark, 1, ellipse);
+        } else {
+            c.outlined(ex, y0 + 3 + bob + (s == facing ? 0 : 2), 7, 16, fur, furDark, 1, ellipse);
+            c.fill(ex + 2, y0 + 7 + bob + (s == facing ? 0 : 2), 3, 9, kEarInside);
+        }
+    }
+    // Head with its eye and nose on the facing side.
+    const int hy = y0 + 15 + bob;
+    c.outlined(cx - 10, hy, 20, 16, fur, furDark, 2, ellipse);
+    if (dazed) {
+        for (int s : {-1, 1}) {
+            const double ex = cx + s * 4, ey = hy + 7;
+            c.line(ex - 2, ey - 2, ex + 2, ey + 2, 1.2, kLine);
+            c.line(ex - 2, ey + 2, ex + 2, ey - 2, 1.2, kLine);
+        }
+    } else {
+        c.disc(cx + facing * 4, hy + 6, 2.0, kLine);
+        c.disc(cx + facing * 9, hy + 10, 1.4, kEarInside);
+    }
+    // Body with a scarf, and feet apart or together by the frame.
+    c.outlined(cx - 9, y0 + 29, 18, 12, fur, furDark, 2, ellipse);
+    c.fill(cx - 8, y0 + 29, 16, 3, scarf);
+    const int spread = dazed ? 2 : f * 3;
+    c.outlined(cx - 9 - spread, y0 + 39, 8, 6, fur, furDark, 1, ellipse);
+    c.outlined(cx + 1 + spread, y0 + 39, 8, 6, fur, furDark, 1, ellipse);
+    if (dazed) {
+        for (int s : {-1, 1}) c.outlined(cx + s * 14 - 3, y0 + 4, 7, 7, {250, 220, 70}, kLine, 1, star);
+    }
+    c.unclip();
+}
+
+// The enemy sheet's rabbit cells: three walking frames facing left on the top row and right on
+// the row under it, the dazed rabbit last.
+void drawFieldRabbits(Canvas& c) {
+    for (int row = 0; row < 2; ++row) {
+        const int facing = row == 0 ? -1 : 1;
+        for (int f = 0; f < 3; ++f) drawFieldRabbit(c, 640 + 48 * f, 48 * row, facing, f, false);
+        drawFieldRabbit(c, 640 + 48 * 3, 48 * row, facing, 0, true);
+    }
+}
+
 }  // namespace
 
 void drawRabbitPictures(const ImageEntry& entry, Canvas& c) {
     if (std::strcmp(entry.name, "img/moppa.png") == 0) drawMoppaSheet(c);
     if (std::strcmp(entry.name, "img/talk/mwindow.png") == 0) drawMenuBar(c);
+    if (std::strcmp(entry.name, "img/enemy.png") == 0) drawFieldRabbits(c);
     if (std::strcmp(entry.name, "img/mapchip.png") == 0) {
         drawSpikeBlock(c, 320, 200);
         drawMallet(c, 48, 408);

@@ -228,7 +228,9 @@ std::vector<Region> enemyRegions() {
         {40, 120, 240, 40, Shape::Thing, kStoneStrip, nullptr},
         {120, 160, 192, 96, Shape::Creatures, cells(355, 48, 48), nullptr},  // the swaying flyer
         {120, 256, 192, 96, Shape::Creatures, cells(8, 48, 48), nullptr},  // the flyer
-        {640, 0, 192, 96, Shape::Creatures, cells(20, 48, 48), nullptr},     // a rabbit, stunned last
+        // The rabbits of world 2 (the ball throwers and those the rabbit boss calls), dazed
+        // last: the rabbit boss's pictures draw them.
+        {640, 0, 192, 96, Shape::Clear, 0, nullptr},
         {640, 192, 192, 96, Shape::Creatures, cells(40, 48, 48), nullptr},   // the other rabbit
         {832, 0, 160, 56, Shape::Creatures, cells(12, 40, 56), nullptr},     // the jumper
         {360, 120, 160, 100, Shape::Creatures, cells(350, 40, 50), nullptr}, // the straight flyer

@@ -123,13 +123,7 @@ TEST_F(OniBossRun, TheWholeFightTheExtraEndingAndBackOnTheTitle) {
     cSaveData::returnItemCount = 2;
     cSaveData::healItemCount = 3;
     cSaveData::storyProgress = 4;
-    releaseWorldSheets(cStageState::world);
-    cStageState::world = 5;
-    cStageState::map = 19;
-    cStageState::startX = 1640.0f;
-    cStageState::startY = 3450.0f;
-    loadWorldSheets();
-    cGameScene::restartMap();
+    enterMap(5, 19, 1640.0f, 3450.0f);
     ASSERT_EQ(cGameScene::bossActive, 1);
     ASSERT_NE(boss(), nullptr);
     Boss05& b = *boss();

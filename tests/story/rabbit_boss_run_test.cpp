@@ -44,16 +44,6 @@ protected:
         cWorldSelectScreen::transitionActive = false;
         GameRun::TearDown();
     }
-    // Play moves to another world's map as a warp would leave it.
-    void enter(int world, int map, float x, float y) {
-        releaseWorldSheets(cStageState::world);
-        cStageState::world = world;
-        cStageState::map = map;
-        cStageState::startX = x;
-        cStageState::startY = y;
-        loadWorldSheets();
-        cGameScene::restartMap();
-    }
     // The game font as the set renders it (the set written for a run has none of its own).
     void useStandinFont() {
         namespace fs = std::filesystem;
@@ -91,7 +81,7 @@ protected:
     // unless one runs); the player walks up to her and her talk is skipped to the bargain menu.
     Boss02* toTheMenu(int mushrooms, bool playing = false) {
         if (!playing) startGame(0);
-        enter(2, 12, 3640.0f, 1440.0f);
+        enterMap(2, 12, 3640.0f, 1440.0f);
         frames(30);
         EXPECT_EQ(cGameScene::bossActive, 1);
         auto* boss = dynamic_cast<Boss02*>(currentBoss);
@@ -185,7 +175,7 @@ protected:
 TEST_F(RabbitBossRun, PaidInFullTheSuitComesAndTheStageClearsWithoutAFight) {
     // The mushrooms of world 2's first map: four stacks on its floor.
     startGame(0);
-    enter(2, 1, 120.0f, 1320.0f);
+    enterMap(2, 1, 120.0f, 1320.0f);
     frames(20);
     cKobbel::mushrooms = 0;
     putPlayer(340.0f, 1440.0f);

@@ -37,15 +37,6 @@ constexpr float kReach = 60.0f;  // the player's centre from hers while drilling
 
 class RavenBossRun : public GameRun {
 protected:
-    void enter(int world, int map, float x, float y) {
-        releaseWorldSheets(cStageState::world);
-        cStageState::world = world;
-        cStageState::map = map;
-        cStageState::startX = x;
-        cStageState::startY = y;
-        loadWorldSheets();
-        cGameScene::restartMap();
-    }
     static Boss04* raven() { return dynamic_cast<Boss04*>(currentBoss); }
     static cEventObjectBase* eventOfCode(int code) {
         for (cEventObjectBase* e : cObjectManager::events)
@@ -57,7 +48,7 @@ protected:
     Boss04* enterAndSkipTheTalk() {
         startGame(0);
         cSaveData::achievements[4] = 0;
-        enter(4, 10, 880.0f, 1850.0f);
+        enterMap(4, 10, 880.0f, 1850.0f);
         Boss04* b = raven();
         EXPECT_NE(b, nullptr);
         if (!b) return nullptr;

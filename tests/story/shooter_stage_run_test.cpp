@@ -35,13 +35,7 @@ protected:
     // player up to 4_19.
     Boss04STG* arrive() {
         startGame(0);
-        releaseWorldSheets(cStageState::world);
-        cStageState::world = 4;
-        cStageState::map = 18;
-        cStageState::startX = 800.0f;
-        cStageState::startY = 290.0f;
-        loadWorldSheets();
-        cGameScene::restartMap();
+        enterMap(4, 18, 800.0f, 290.0f);
         frames(30);
         int steps = 0;
         while (cGameScene::eventMode == 0 && steps++ < 300) frame(Button::RIGHT);

@@ -34,16 +34,6 @@ protected:
                 return true;
         return false;
     }
-    // Play moves to another world's map as a warp would leave it.
-    void enter(int world, int map, float x, float y) {
-        releaseWorldSheets(cStageState::world);
-        cStageState::world = world;
-        cStageState::map = map;
-        cStageState::startX = x;
-        cStageState::startY = y;
-        loadWorldSheets();
-        cGameScene::restartMap();
-    }
 };
 
 }  // namespace
@@ -105,7 +95,7 @@ TEST_F(StoryRun, OnceTheGreetingWasHeldTheFirstMapShowsNoWitchAndHoldsNothing) {
 
 TEST_F(StoryRun, LastBattleWithoutTheRavensFightEarnsNothingAndCarriesThePlayerUp) {
     startGame(0);
-    enter(4, 18, 800.0f, 290.0f);  // as a slot loaded on this map: no boss in this run
+    enterMap(4, 18, 800.0f, 290.0f);  // as a slot loaded on this map: no boss in this run
     frames(30);
     auto* e = dynamic_cast<cVimmel_LastBattle*>(eventOfCode(520));
     ASSERT_NE(e, nullptr);
@@ -123,7 +113,7 @@ TEST_F(StoryRun, LastBattleWithoutTheRavensFightEarnsNothingAndCarriesThePlayerU
 
 TEST_F(StoryRun, EndingPlaysToTheTitleAndLeavesTheEndingSave) {
     startGame(0);
-    enter(4, 20, 50.0f, 980.0f);
+    enterMap(4, 20, 50.0f, 980.0f);
     const int returnItems = cSaveData::returnItemCount;
     auto* e = dynamic_cast<cEndingEvent*>(eventOfCode(521));
     ASSERT_NE(e, nullptr);
@@ -159,7 +149,7 @@ TEST_F(StoryRun, EndingPlaysToTheTitleAndLeavesTheEndingSave) {
 TEST_F(StoryRun, WorldThreeEndTalksThenTheWorldSelectOpens) {
     startGame(0);
     cSaveData::storyProgress = 2;
-    enter(3, 15, 280.0f, 480.0f);
+    enterMap(3, 15, 280.0f, 480.0f);
     auto* e = eventOfCode(519);
     ASSERT_NE(e, nullptr);
     int waited = 0;
@@ -175,7 +165,7 @@ TEST_F(StoryRun, WorldThreeEndTalksThenTheWorldSelectOpens) {
 TEST_F(StoryRun, ExtraStartTakesTheToolsAndLeavesToolFourWithinReach) {
     startGame(0);
     for (uint8_t& f : cSaveData::extraToolOwned) f = 1;
-    enter(5, 1, 2440.0f, 1840.0f);
+    enterMap(5, 1, 2440.0f, 1840.0f);
     int steps = 0;
     while (cSaveData::eventFlags[5] == 0 && steps++ < 2000) frame(Button::CHANGEF);
     ASSERT_EQ(cSaveData::eventFlags[5], 1);

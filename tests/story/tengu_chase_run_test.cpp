@@ -31,16 +31,6 @@ namespace {
 
 class TenguChaseRun : public GameRun {
 protected:
-    // Play moves to another world's map as a warp would leave it.
-    static void enter(int world, int map, float x, float y) {
-        releaseWorldSheets(cStageState::world);
-        cStageState::world = world;
-        cStageState::map = map;
-        cStageState::startX = x;
-        cStageState::startY = y;
-        loadWorldSheets();
-        cGameScene::restartMap();
-    }
     // The player put standing on a ledge whose top is `top`, the view left as it is (it climbs
     // on its own in the chase).
     static void standAt(float x, float top) {
@@ -125,7 +115,7 @@ protected:
 TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     startGame(0);
     cSaveData::achievements[3] = 0;
-    enter(3, 2, 440.0f, 80.0f);
+    enterMap(3, 2, 440.0f, 80.0f);
     frames(30);
 
     // Into the gap of the edge row that leads up into the chase.
@@ -257,7 +247,7 @@ TEST_F(TenguChaseRun, AChaseMapWithoutLedgesAndWithOddLinesOnlyStartsTheChaseAga
                "1000000000 -1000000000 452 0 0 0\n";
     }
     startGame(0);
-    enter(3, 2, 440.0f, 80.0f);
+    enterMap(3, 2, 440.0f, 80.0f);
     frames(30);
     putPlayer(leftOfEdgeGap(67), 880.0f);
     frame(0);

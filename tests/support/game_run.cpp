@@ -143,6 +143,16 @@ void GameRun::restartAt(int world, int map, float x, float y) {
     cGameScene::restartMap();
 }
 
+void GameRun::enterMap(int world, int map, float x, float y) {
+    releaseWorldSheets(cStageState::world);
+    cStageState::world = world;
+    cStageState::map = map;
+    cStageState::startX = x;
+    cStageState::startY = y;
+    loadWorldSheets();
+    cGameScene::restartMap();
+}
+
 void GameRun::putPlayer(float x, float floorTop) {
     cKobbel::stop();
     cKobbel::setPosition(x, floorTop - 30.0f);

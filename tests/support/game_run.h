@@ -33,6 +33,9 @@ protected:
 
     // Play restarted on map world_map, the player starting at (x, y).
     static void restartAt(int world, int map, float x, float y);
+    // Play moved to another world's map as a warp would leave it: the old world's sheets
+    // released, the new world's loaded, play restarted at (x, y).
+    static void enterMap(int world, int map, float x, float y);
 
     // The player stopped and standing at x on a floor whose top is floorTop, the view around it.
     static void putPlayer(float x, float floorTop);

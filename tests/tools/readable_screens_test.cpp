@@ -349,13 +349,7 @@ protected:
         frames(30);
         static const int kMaps[6] = {2, 6, 12, 15, 20, 20};
         for (int map = 1; map <= kMaps[world]; ++map) {
-            releaseWorldSheets(cStageState::world);
-            cStageState::world = world;
-            cStageState::map = map;
-            cStageState::startX = 120.0f;
-            cStageState::startY = 200.0f;
-            loadWorldSheets();
-            cGameScene::restartMap();
+            enterMap(world, map, 120.0f, 200.0f);
             const std::string room = "room " + std::to_string(world) + "_" + std::to_string(map);
             for (float y = 240.0f; y < currentMap->height + 240.0f; y += 400.0f)
                 for (float x = 320.0f; x < currentMap->width + 320.0f; x += 560.0f) {

@@ -82,16 +82,7 @@ int32_t indexOf(const cEnemyObjectBase* o) {
     return -1;
 }
 
-cPlayerBullet* addStunShot(float x, float y) {
-    auto* s = new cPlayerBullet();
-    s->active = 1;
-    s->kind = 1;
-    s->drawKind = 1;
-    s->x = x;
-    s->y = y;
-    cObjectManager::playerShots.push_back(s);
-    return s;
-}
+cPlayerBullet* addStunShot(float x, float y) { return PlayerStage::addShot(1, x, y); }
 
 void move(cEnemyObjectBase* o) {
     cObjectManager::currentIndex = indexOf(o);

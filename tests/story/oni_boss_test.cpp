@@ -34,14 +34,6 @@ using namespace PlayerStage;
 
 namespace {
 
-// The bullets stand in as plain objects of the kind of their code, so a round's shots are counted.
-template <int Code>
-cEnemyObjectBase* plainOfCode() {
-    auto* o = new cEnemyObjectBase();
-    o->kind = Code;
-    return o;
-}
-
 class OniBossTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,16 +65,7 @@ protected:
         end();
         device.stop();
     }
-    static cPlayerBullet* shotAt(float x, float y, int kind) {
-        auto* s = new cPlayerBullet();
-        s->active = 1;
-        s->kind = kind;
-        s->drawKind = kind;
-        s->x = x;
-        s->y = y;
-        cObjectManager::playerShots.push_back(s);
-        return s;
-    }
+    static cPlayerBullet* shotAt(float x, float y, int kind) { return addShot(kind, x, y); }
     static cEnemyObjectBase* miniOni(float x, float y) {
         createEnemy(106, x, y, 0, 0.0f, 0);
         return cObjectManager::stageObjects.back();
@@ -440,9 +423,9 @@ TEST_F(OniBossTest, TheFinalRoundBeginsWhenBothCoordinatesAreInTheirBandsTogethe
 }
 
 TEST_F(OniBossTest, EachBulletRoundFiresItsPatternInItsCycle) {
-    registerEnemyClass(107, plainOfCode<107>);
-    registerEnemyClass(108, plainOfCode<108>);
-    registerEnemyClass(109, plainOfCode<109>);
+    registerEnemyClass(107, plainOfKind<107>);
+    registerEnemyClass(108, plainOfKind<108>);
+    registerEnemyClass(109, plainOfKind<109>);
     struct Case {
         int state;
         int cycle;

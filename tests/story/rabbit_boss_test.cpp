@@ -36,13 +36,6 @@ using namespace PlayerStage;
 
 namespace {
 
-template <int Code>
-cEnemyObjectBase* standIn() {
-    auto* o = new cEnemyObjectBase();
-    o->kind = Code;
-    return o;
-}
-
 constexpr float kFloorTop = 1560.0f;
 constexpr float kStandY = kFloorTop - 30.0f;  // her centre standing on the floor
 
@@ -52,10 +45,10 @@ protected:
         begin(4800.0f, 1640.0f);
         cCameraState::x = cCameraState::y = 0.0f;
         initResourceTables();
-        registerEnemyClass(81, standIn<81>);
-        registerEnemyClass(82, standIn<82>);
-        registerEnemyClass(84, standIn<84>);
-        registerEnemyClass(85, standIn<85>);
+        registerEnemyClass(81, plainOfKind<81>);
+        registerEnemyClass(82, plainOfKind<82>);
+        registerEnemyClass(84, plainOfKind<84>);
+        registerEnemyClass(85, plainOfKind<85>);
         cGameScene::eventMode = 0;
         cGameScene::talkActive = 0;
         cSaveData::storyProgress = 0;
@@ -442,11 +435,11 @@ TEST_F(RabbitBoss, WavesOnlyRightOfTheLineBallsAtOrLeftOfItAndNoRabbitWhile26Exi
         EXPECT_EQ(boss->pose, Boss02::kBalls) << "the throwing pose for both";
     }
 
-    for (int i = 0; i < 25; ++i) cObjectManager::stageObjects.push_back(standIn<84>());
+    for (int i = 0; i < 25; ++i) cObjectManager::stageObjects.push_back(plainOfKind<84>());
     fighting(2, Boss02::kRabbits);
     for (int f = 1; f <= 100; ++f) boss->update();
     EXPECT_EQ(made(84), 26) << "the 26th came at 40, none at 60 and 80";
-    for (int i = 0; i < 4; ++i) cObjectManager::stageObjects.push_back(standIn<84>());
+    for (int i = 0; i < 4; ++i) cObjectManager::stageObjects.push_back(plainOfKind<84>());
     fighting(3, Boss02::kRabbits);
     for (int f = 1; f <= 100; ++f) boss->update();
     EXPECT_EQ(made(84), 30);

@@ -29,23 +29,15 @@ namespace {
 
 constexpr float kW = 1280.0f, kH = 3000.0f;
 
-// Stand-ins for what she throws: the object's kind is its code.
-template <int32_t Code>
-cEnemyObjectBase* makeTagged() {
-    auto* o = new cEnemyObjectBase();
-    o->kind = Code;
-    return o;
-}
-
 class RavenBossTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerStage::begin(kW, kH);
         initResourceTables();
         GameRand::Reset();
-        registerEnemyClass(36, makeTagged<36>);
-        registerEnemyClass(87, makeTagged<87>);
-        registerEnemyClass(88, makeTagged<88>);
+        registerEnemyClass(36, PlayerStage::plainOfKind<36>);
+        registerEnemyClass(87, PlayerStage::plainOfKind<87>);
+        registerEnemyClass(88, PlayerStage::plainOfKind<88>);
         cGameScene::eventMode = 0;
         cCameraState::x = 0.0f;
         cCameraState::y = 0.0f;
@@ -75,16 +67,7 @@ protected:
         boss->timer = 0;
         if (phase >= Boss04::kRound2) boss->lavaY = kH;
     }
-    static cPlayerBullet* shot(int32_t kind, float x, float y) {
-        auto* s = new cPlayerBullet();
-        s->active = 1;
-        s->kind = kind;
-        s->drawKind = kind;
-        s->x = x;
-        s->y = y;
-        cObjectManager::playerShots.push_back(s);
-        return s;
-    }
+    static cPlayerBullet* shot(int32_t kind, float x, float y) { return PlayerStage::addShot(kind, x, y); }
     static std::vector<cEnemyObjectBase*> thrown(int32_t code) {
         std::vector<cEnemyObjectBase*> v;
         for (cEnemyObjectBase* o : cObjectManager::stageObjects)

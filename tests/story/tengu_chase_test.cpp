@@ -82,13 +82,7 @@ protected:
         boss->flyer2X = 50.0f;
     }
     cPlayerBullet* shotAt(float x, float y, int kind) {
-        auto* s = new cPlayerBullet();
-        s->active = 1;
-        s->kind = kind;
-        s->drawKind = kind;
-        s->x = x;
-        s->y = y;
-        cObjectManager::playerShots.push_back(s);
+        cPlayerBullet* s = PlayerStage::addShot(kind, x, y);
         shots.push_back(s);
         return s;
     }

@@ -1,6 +1,7 @@
 #include "support/player_test_stage.h"
 
 #include "frame/key_config.h"
+#include "objects/enemy_base.h"
 #include "stage/effect_base.h"
 #include "stage/game_scene.h"
 #include "stage/save_data.h"
@@ -9,6 +10,7 @@
 #include "stage/map_hit_object.h"
 #include "stage/object_manager.h"
 #include "stage/player.h"
+#include "stage/player_bullet.h"
 #include "stage/pools.h"
 
 namespace PlayerStage {
@@ -112,6 +114,23 @@ int countEffects(int kind) {
     for (const cEffectObjectBase* fx : cObjectManager::effects)
         if (fx->kind == kind && fx->active == 1) ++n;
     return n;
+}
+
+cPlayerBullet* addShot(int32_t kind, float x, float y) {
+    auto* s = new cPlayerBullet();
+    s->active = 1;
+    s->kind = kind;
+    s->drawKind = kind;
+    s->x = x;
+    s->y = y;
+    cObjectManager::playerShots.push_back(s);
+    return s;
+}
+
+cEnemyObjectBase* makePlainOfKind(int32_t kind) {
+    auto* o = new cEnemyObjectBase();
+    o->kind = kind;
+    return o;
 }
 
 }  // namespace PlayerStage

@@ -3,7 +3,9 @@
 // gives, a map of a given size, the button masks of a frame, and one stage step of the player.
 #include <cstdint>
 
+class cEnemyObjectBase;
 class cMapHitObjectBase;
+class cPlayerBullet;
 
 namespace PlayerStage {
 
@@ -39,5 +41,15 @@ void stageFrame(uint16_t buttons);
 
 // The effects alive in the pool of a kind.
 int countEffects(int kind);
+
+// An active player shot of `kind` at (x, y), appended to the shot pool.
+cPlayerBullet* addShot(int32_t kind, float x, float y);
+// A plain stage object of kind `Code`, for registering in place of what a boss throws, so that a
+// round's throws can be counted by kind.
+cEnemyObjectBase* makePlainOfKind(int32_t kind);
+template <int32_t Code>
+cEnemyObjectBase* plainOfKind() {
+    return makePlainOfKind(Code);
+}
 
 }  // namespace PlayerStage

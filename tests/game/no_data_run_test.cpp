@@ -21,6 +21,34 @@ std::string slurp(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The program copied to `exe`, started from "/" headless with its standard error into `errors`
+// (its run folder dir/run); the child's pid, or -1.
+pid_t startProgram(const fs::path& dir, const fs::path& exe, const fs::path& errors) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        int devnull = open("/dev/null", O_WRONLY);
+        int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(devnull, 1);
+        dup2(err < 0 ? devnull : err, 2);
+        if (chdir("/") != 0) _exit(126);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits (without a deadline worth asserting on) until the log holds `inLog` and standard error
+// holds `inErrors`.
+void waitForBoth(const fs::path& log, const std::string& inLog, const fs::path& errors, const std::string& inErrors) {
+    for (int i = 0; i < 1200; ++i) {
+        if (slurp(log).find(inLog) != std::string::npos && slurp(errors).find(inErrors) != std::string::npos) return;
+        usleep(50000);
+    }
+}
+
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -37,29 +65,13 @@ TEST(ProgramRun, NoDataIsNamedWithItsFolderOnStandardErrorAndInTheLog) {
     const fs::path errors = dir / "run" / "stderr.txt";
     const fs::path log = dir / "system_log.html";
 
-    pid_t pid = fork();
+    const pid_t pid = startProgram(dir, exe, errors);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        int devnull = open("/dev/null", O_WRONLY);
-        int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devnull, 1);
-        dup2(err < 0 ? devnull : err, 2);
-        chdir("/");
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // The line as the terminal shows it (UTF-8): the box's caption, the sheet and the folder.
     const std::string missing = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\xE3\x81\xAE\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\xE3\x81\x8C\xE8\xA6\x8B\xE3\x81\xA4\xE3\x81\x8B\xE3\x82\x8A\xE3\x81\xBE\xE3\x81\x9B\xE3\x82\x93";  // "ゲームのデータが見つかりません"
     // Wait (without a deadline worth asserting on) for the program to reach its title.
     const std::string started = "\x83\x41\x83\x76\x83\x8a\x83\x50\x81\x5b\x83\x56\x83\x87\x83\x93\x8a\x4a\x8e\x6e";
-    bool running = false;
-    for (int i = 0; i < 1200 && !running; ++i) {
-        running = slurp(log).find(started) != std::string::npos && slurp(errors).find(missing) != std::string::npos;
-        if (!running) usleep(50000);
-    }
+    waitForBoth(log, started, errors, missing);
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended instead of going on";
     kill(pid, SIGTERM);
@@ -124,27 +136,11 @@ TEST(ProgramRun, RefusedArchivesAreNamedAndTheNoDataBoxComesInShortRows) {
     const fs::path errors = dir / "run" / "stderr.txt";
     const fs::path log = dir / "system_log.html";
 
-    pid_t pid = fork();
+    const pid_t pid = startProgram(dir, exe, errors);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        int devnull = open("/dev/null", O_WRONLY);
-        int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(devnull, 1);
-        dup2(err < 0 ? devnull : err, 2);
-        chdir("/");
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     const std::string missing = reinterpret_cast<const char*>(u8"ゲームのデータが見つかりません");
     const std::string started = "\x83\x41\x83\x76\x83\x8a\x83\x50\x81\x5b\x83\x56\x83\x87\x83\x93\x8a\x4a\x8e\x6e";
-    bool running = false;
-    for (int i = 0; i < 1200 && !running; ++i) {
-        running = slurp(log).find(started) != std::string::npos && slurp(errors).find(missing) != std::string::npos;
-        if (!running) usleep(50000);
-    }
+    waitForBoth(log, started, errors, missing);
     int status = 0;
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);

@@ -109,13 +109,7 @@ protected:
 }  // namespace
 
 TEST_F(OniBossRun, TheWholeFightTheExtraEndingAndBackOnTheTitle) {
-    // The set written for the run has no font; the rendered stand-in font is put beside it.
-    namespace fs = std::filesystem;
-    for (const auto& f : fs::directory_iterator(fs::path(MOSSCART_BINARY_DIR) / "standin_font"))
-        fs::copy_file(f.path(), gameFolder() / "data" / f.path().filename(), fs::copy_options::overwrite_existing);
-    CFontSprite2D::Release(fontTable[0]);
-    fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
-    ASSERT_NE(fontTable[0], nullptr);
+    useStandinFont();
 
     startGame(0);
     // The extra world as its tools leave the player (some never picked up), with stock items.

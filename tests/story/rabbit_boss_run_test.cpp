@@ -44,14 +44,6 @@ protected:
         cWorldSelectScreen::transitionActive = false;
         GameRun::TearDown();
     }
-    // The game font as the set renders it (the set written for a run has none of its own).
-    void useStandinFont() {
-        namespace fs = std::filesystem;
-        for (const auto& f : fs::directory_iterator(fs::path(MOSSCART_BINARY_DIR) / "standin_font"))
-            fs::copy_file(f.path(), gameFolder() / "data" / f.path().filename(), fs::copy_options::overwrite_existing);
-        CFontSprite2D::Release(fontTable[0]);
-        fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
-    }
     // Glyphs of a text the font has, and glyphs the font queued from y to y + 50 this frame.
     static int glyphsOf(const char* text) {
         int n = 0;

@@ -9,6 +9,7 @@
 
 #include "base/pack_fs.h"
 #include "frame/app_frame.h"
+#include "frame/font.h"
 #include "frame/key_config.h"
 #include "frame/resources.h"
 #include "frame/scene_state.h"
@@ -141,6 +142,15 @@ void GameRun::restartAt(int world, int map, float x, float y) {
     cStageState::startX = x;
     cStageState::startY = y;
     cGameScene::restartMap();
+}
+
+void GameRun::useStandinFont() {
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(MOSSCART_BINARY_DIR) / "standin_font"))
+        std::filesystem::copy_file(f.path(), gameFolder() / "data" / f.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    CFontSprite2D::Release(fontTable[0]);
+    fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
+    ASSERT_NE(fontTable[0], nullptr);
 }
 
 void GameRun::enterMap(int world, int map, float x, float y) {

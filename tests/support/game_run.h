@@ -51,6 +51,10 @@ protected:
     // A picture of the set as the game loads it.
     static bool loadImage(const char* name, KitImage* out);
 
+    // The game font as the build renders it, put beside the run's set (a set written for a run
+    // has none of its own) and loaded in place of the one the game started with.
+    void useStandinFont();
+
     // The run's folder (the game's folder is its "game" subfolder).
     std::filesystem::path runFolder() const { return out_; }
     std::filesystem::path gameFolder() const { return out_ / "game"; }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -608,6 +611,26 @@ TEST_F(Graphics, SheetReleasedAfterTheSceneIsComposedAndFreedAtOnce) {
     frame.clear();
     EXPECT_EQ(Pixel(5, 25), kGreen);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+TEST_F(Graphics, FreedSheetsGoBackToTheSystem) {
+    // A sheet freed at a change of world does not leave its pixels with the process: every sheet
+    // decoded after another was freed still has pages of its own, which its release gives back.
+    const std::vector<uint32_t> px(512 * 512, kRed);
+    auto mapped = [] { return mallinfo2().hblkhd; };
+    CTexture* first = Texture(px, 512, 512);
+    CTexture::Release(first);
+    textures.clear();
+    for (int i = 0; i < 3; ++i) {
+        const size_t before = mapped();
+        CTexture* next = Texture(px, 512, 512);
+        EXPECT_GE(mapped(), before + px.size() * sizeof(uint32_t)) << "sheet " << i;
+        CTexture::Release(next);
+        textures.clear();
+        EXPECT_LE(mapped(), before) << "sheet " << i;
+    }
+}
+#endif
 
 TEST_F(Graphics, OutOfRangeDepthIsNotDrawn) {
     CSprite2D* b = Batch(3);

@@ -119,9 +119,6 @@ struct Capture {
 // MOSSCART_PRESENT_LOG: one line per Present with the monotonic clock in nanoseconds.
 std::FILE* presentLog = nullptr;
 
-// Blocks from this size up (every sheet but the smallest) get pages of their own.
-constexpr int kSheetMappedFrom = 128 * 1024;
-
 // While set, a sheet whose last owner lets go stays decoded (with no owner) for a later load of
 // the same name; CTexture::FreeKept ends that.
 bool keepReleased = false;
@@ -489,14 +486,6 @@ void Queue(CSprite2D* batch, const RectF& dst, float z, const RectF& src, uint32
 // ---- device ----
 
 bool Luna3D::Initialize() {
-    // Decoded sheets are the bulk of the game's memory, and a change of world frees some and
-    // decodes others of other sizes. The C library would raise its mapping threshold after the
-    // first large block is freed and place the next sheets in the heap, where freed pixels stay
-    // with the process; with the threshold held, each sheet has pages of its own that go back to
-    // the system the moment the sheet is freed.
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, kSheetMappedFrom);
-#endif
     if (!KitPlatform::InitVideo()) return false;
     initialized = true;
     return true;
@@ -692,6 +681,12 @@ void CTexture::FreeKept(const std::vector<std::string>& except) {
         it = textures.erase(it);
         delete t;
     }
+}
+
+void CTexture::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 int CTexture::KeptCount() {

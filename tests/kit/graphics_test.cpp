@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #if defined(__GLIBC__)
-#include <malloc.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -614,20 +614,37 @@ TEST_F(Graphics, SheetReleasedAfterTheSceneIsComposedAndFreedAtOnce) {
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 TEST_F(Graphics, FreedSheetsGoBackToTheSystem) {
-    // A sheet freed at a change of world does not leave its pixels with the process: every sheet
-    // decoded after another was freed still has pages of its own, which its release gives back.
-    const std::vector<uint32_t> px(512 * 512, kRed);
-    auto mapped = [] { return mallinfo2().hblkhd; };
-    CTexture* first = Texture(px, 512, 512);
-    CTexture::Release(first);
+    // A sheet freed in the middle of the heap (others decoded after it are still held) stays with
+    // the process until its pages are given back; each round frees one such sheet.
+    auto residentBytes = [] {
+        long pages = 0, resident = 0;
+        std::FILE* f = std::fopen("/proc/self/statm", "r");
+        if (!f) return 0L;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+        return resident * ::sysconf(_SC_PAGESIZE);
+    };
+    const std::vector<uint32_t> px(1024 * 1024, kRed);
+    const long sheetBytes = static_cast<long>(px.size() * sizeof(uint32_t));
+    // The first large block freed makes the C library place the next ones inside its heap.
+    CTexture::Release(Texture(px, 1024, 1024));
     textures.clear();
     for (int i = 0; i < 3; ++i) {
-        const size_t before = mapped();
-        CTexture* next = Texture(px, 512, 512);
-        EXPECT_GE(mapped(), before + px.size() * sizeof(uint32_t)) << "sheet " << i;
-        CTexture::Release(next);
+        CTexture* freed = Texture(px, 1024, 1024);
+        CTexture* held = Texture(px, 1024, 1024);
+        CTexture::Release(freed);
+        textures = {held};
+        const long before = residentBytes();
+        CTexture::ReturnFreedMemory();
+        EXPECT_LE(residentBytes(), before - sheetBytes * 3 / 4) << "round " << i;
+        // What stays is drawn as before.
+        CSprite2D* b = Batch(1, held);
+        CSprite2D::DrawRect(b, RectF{0, 0, 10, 10}, 100, RectF{0, 0, 1, 1}, 0xFFFFFFFF);
+        Draw(b);
+        frame.clear();
+        EXPECT_EQ(Pixel(5, 5), kRed);
+        CTexture::Release(held);
         textures.clear();
-        EXPECT_LE(mapped(), before) << "sheet " << i;
     }
 }
 #endif

@@ -1,6 +1,9 @@
 #include "kit/graphics.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -678,6 +681,12 @@ void CTexture::FreeKept(const std::vector<std::string>& except) {
         it = textures.erase(it);
         delete t;
     }
+}
+
+void CTexture::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 int CTexture::KeptCount() {

@@ -50,6 +50,9 @@ public:
     static void KeepReleased(bool on);
     static void FreeKept(const std::vector<std::string>& except);
     static int KeptCount();
+    // Gives the pages of freed sheets back to the system. A freed sheet inside the heap stays with
+    // the process otherwise, and the sheets decoded next fill such a hole only when they fit it.
+    static void ReturnFreedMemory();
     static int Width(const CTexture* texture);
     static int Height(const CTexture* texture);
     static const char* Name(const CTexture* texture);

@@ -108,6 +108,8 @@ void loadWorldSheets() {
     for (size_t i = sheets.size() - lastShared; i < sheets.size(); ++i)
         loadSprite(sheets[i].slot, sheets[i].file, sheets[i].vertexBudget);
     CTexture::FreeKept({});
+    // Only now: the sheets decoded above have taken what they could of the freed ones' memory.
+    CTexture::ReturnFreedMemory();
 }
 
 void freeKeptWorldOwnSheets() {

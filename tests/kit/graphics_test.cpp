@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -608,6 +611,43 @@ TEST_F(Graphics, SheetReleasedAfterTheSceneIsComposedAndFreedAtOnce) {
     frame.clear();
     EXPECT_EQ(Pixel(5, 25), kGreen);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+TEST_F(Graphics, FreedSheetsGoBackToTheSystem) {
+    // A sheet freed in the middle of the heap (others decoded after it are still held) stays with
+    // the process until its pages are given back; each round frees one such sheet.
+    auto residentBytes = [] {
+        long pages = 0, resident = 0;
+        std::FILE* f = std::fopen("/proc/self/statm", "r");
+        if (!f) return 0L;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+        return resident * ::sysconf(_SC_PAGESIZE);
+    };
+    const std::vector<uint32_t> px(1024 * 1024, kRed);
+    const long sheetBytes = static_cast<long>(px.size() * sizeof(uint32_t));
+    // The first large block freed makes the C library place the next ones inside its heap.
+    CTexture::Release(Texture(px, 1024, 1024));
+    textures.clear();
+    for (int i = 0; i < 3; ++i) {
+        CTexture* freed = Texture(px, 1024, 1024);
+        CTexture* held = Texture(px, 1024, 1024);
+        CTexture::Release(freed);
+        textures = {held};
+        const long before = residentBytes();
+        CTexture::ReturnFreedMemory();
+        EXPECT_LE(residentBytes(), before - sheetBytes * 3 / 4) << "round " << i;
+        // What stays is drawn as before.
+        CSprite2D* b = Batch(1, held);
+        CSprite2D::DrawRect(b, RectF{0, 0, 10, 10}, 100, RectF{0, 0, 1, 1}, 0xFFFFFFFF);
+        Draw(b);
+        frame.clear();
+        EXPECT_EQ(Pixel(5, 5), kRed);
+        CTexture::Release(held);
+        textures.clear();
+    }
+}
+#endif
 
 TEST_F(Graphics, OutOfRangeDepthIsNotDrawn) {
     CSprite2D* b = Batch(3);

@@ -81,7 +81,7 @@ std::string multiCell(const KitTest::QuadRecord& q);
 class ReadableScreens : public GameRun {
 protected:
     // Runs n frames with `buttons` held, recording what they draw, and checks every quad.
-    void look(const char* screen, int n = 1, uint16_t buttons = 0) {
+    void look(const char* screen, int n = 1, uint16_t buttons = 0, const std::string& pictureName = {}) {
         KitTest::RecordQuads(true);
         KitTest::ClearQuadRecords();
         frames(n, buttons);
@@ -98,7 +98,7 @@ protected:
         // With MOSSCART_SCREENS_DIR set, each screen's last frame is kept there to look at.
         const char* dir = std::getenv("MOSSCART_SCREENS_DIR");
         if (dir && *dir) {
-            std::string name = screen;
+            std::string name = pictureName.empty() ? std::string(screen) : pictureName;
             for (char& ch : name)
                 if (ch == ' ' || ch == ',') ch = '_';
             std::filesystem::create_directories(dir);
@@ -366,7 +366,10 @@ protected:
                     cCameraState::x = x - 320.0f;
                     cCameraState::y = y - 240.0f;
                     cStageState::changeRequested = 0;
-                    look(room.c_str(), 6);
+                    // Each screen of the room its own picture, named by the view's corner.
+                    look(room.c_str(), 6, 0,
+                         room + "_at_" + std::to_string(static_cast<int>(x - 320.0f)) + "_" +
+                             std::to_string(static_cast<int>(y - 240.0f)));
                     ASSERT_EQ(currentScene, 6) << room;
                     ASSERT_EQ(cStageState::world, world) << room;
                 }

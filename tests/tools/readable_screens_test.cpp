@@ -241,6 +241,33 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     EXPECT_TRUE(drew("img/system/main.png", 0, 256, 640, 480)) << "the game-over picture";
 }
 
+// The pause menu's map view of every world, each room a box of its own on it, the marker at the
+// player's room (play moved to each world's first map as a warp would leave it).
+TEST_F(ReadableScreens, PauseMapViewsOfEveryWorld) {
+    startGame();
+    frames(30);
+    cSaveData::eventFlags[5] = 1;  // the scene that opens world 5 has been seen
+    for (int world = 2; world <= 5; ++world) {
+        releaseWorldSheets(cStageState::world);
+        cStageState::world = world;
+        cStageState::map = 1;
+        cStageState::startX = 120.0f;
+        cStageState::startY = 200.0f;
+        loadWorldSheets();
+        cGameScene::restartMap();
+        frames(200);
+        cKobbel::life = cKobbel::maxLife;
+        ASSERT_EQ(cStageState::world, world);
+        tap(Button::MENU);
+        ASSERT_EQ(cGameScene::pauseOpen, 1);
+        const std::string screen = "pause, world " + std::to_string(world);
+        look(screen.c_str(), 40);
+        tap(Button::MENU);
+        frames(30);
+    }
+    expectEveryScreenDrew();
+}
+
 TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
     startGame();
     frames(30);

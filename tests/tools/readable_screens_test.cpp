@@ -276,15 +276,21 @@ TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
         const char* what;
         int code;
         float dx;
+        bool up;  // UP pressed there (the save point saves on it)
     };
     // The player placed on the floor beside each, as a walk there would leave her.
-    const Post posts[] = {{"sign", 600, -30.0f}, {"save point", 750, 0.0f}, {"tool window", 700, 0.0f}};
+    const Post posts[] = {{"sign", 600, -30.0f, false}, {"save point", 750, 0.0f, true}, {"tool window", 700, 0.0f, false}};
     for (const Post& p : posts) {
         cEventObjectBase* e = event(p.code);
         ASSERT_NE(e, nullptr) << p.what;
         cKobbel::stop();
         cKobbel::setPosition(e->x + p.dx, e->y - 10.0f);
-        look(p.what, 80);
+        if (p.up) {
+            frames(20);
+            tap(Button::UP);
+        }
+        look(p.what, 79);
+        look(p.what, 1, 0, std::string(p.what) + " open");  // its picture kept with the message open
         EXPECT_TRUE(drew("img/commonobj.png", 0, 160, 480, 360)) << p.what << ": its message panel is open";
         for (int i = 0; i < 40 && cGameScene::eventMode != 0; ++i) look(p.what, 2, i % 2 ? 0 : Button::ITEM);
         frames(20);

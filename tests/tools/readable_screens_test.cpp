@@ -225,13 +225,14 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     changeMap(1, 2, 200.0f, 1100.0f);
     look("map name card", 100);
     EXPECT_TRUE(drew("img/system/mapname01.png", 244, 180, 244, 79)) << "1_2's name";
-    look("map name card", 200);
+    look("map name card", 200, 0, "map name card, after");
     ASSERT_EQ(cStageState::map, 2);
-    changeMap(0, 1, 200.0f, 1100.0f);
+    changeMap(0, 1, 520.0f, 1000.0f);  // where the world select starts world 0
     look("map name card, world 0", 100);
     EXPECT_TRUE(drew("img/system/mapname01.png", 488, 259, 244, 79)) << "world 0's name";
-    look("map name card, world 0", 200);
+    look("map name card, world 0", 200, 0, "map name card, world 0, after");
     ASSERT_EQ(cStageState::world, 0);
+    ASSERT_EQ(cGameScene::gameOver, 0) << "play goes on in world 0";
 
     cKobbel::invincible = 0;
     cKobbel::life = 1;
@@ -392,6 +393,10 @@ protected:
             const std::string room = "room " + std::to_string(world) + "_" + std::to_string(map);
             for (float y = 240.0f; y < currentMap->height + 240.0f; y += 400.0f)
                 for (float x = 320.0f; x < currentMap->width + 320.0f; x += 560.0f) {
+                    // A screen where the player, put in mid-air, fell out of the room or was
+                    // crushed: the room afresh, so that the next screens show play, not the
+                    // game-over picture.
+                    if (cGameScene::gameOver != 0) cGameScene::restartMap();
                     cKobbel::stop();
                     cKobbel::setPosition(x, y);
                     cKobbel::life = cKobbel::maxLife;

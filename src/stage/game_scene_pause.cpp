@@ -12,6 +12,7 @@
 #include "stage/player.h"
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
+#include "stage/world_map_points.h"
 #include "stage/world_sheets.h"
 
 namespace {
@@ -32,23 +33,6 @@ int32_t stripeOffset2 = 0;
 
 
 void quad(int slot, RectF src, RectF dst, uint32_t argb = 0xFFFFFFFFu) { drawSprite(slot, src, dst, kDepth, argb); }
-
-struct BasePoint {
-    int x, y;
-};
-const BasePoint kWorld1Points[] = {{192, 300}, {268, 300}, {340, 300}, {130, 300}, {419, 300}, {486, 300}};
-const BasePoint kWorld2Points[] = {{179, 346}, {242, 346}, {297, 346}, {142, 346}, {117, 346}, {290, 300},
-                                   {252, 300}, {161, 303}, {100, 300}, {278, 260}, {194, 260}, {114, 260}};
-const BasePoint kWorld3Points[] = {{80, 337},  {122, 337}, {41, 337},  {79, 300},  {79, 208},
-                                   {123, 246}, {41, 246},  {124, 209}, {41, 209},  {173, 353},
-                                   {172, 230}, {207, 230}, {250, 230}, {226, 217}};
-const BasePoint kWorld4Points[] = {{178, 198}, {135, 198}, {91, 198},  {48, 198},  {48, 239},  {91, 239},
-                                   {135, 239}, {178, 239}, {48, 284},  {91, 284},  {135, 284}, {178, 284},
-                                   {63, 328},  {63, 361},  {178, 328}, {178, 361}, {91, 328},  {132, 419}};
-const BasePoint kWorld5Points[] = {{139, 374}, {95, 374},  {30, 338},  {234, 374}, {30, 257},
-                                   {30, 207},  {131, 207}, {234, 207}, {256, 256}, {233, 323},
-                                   {97, 256},  {184, 256}, {94, 301},  {143, 330}, {184, 301},
-                                   {323, 207}, {323, 270}, {323, 334}, {165, 317}};
 
 struct WorldView {
     int slot;
@@ -73,7 +57,6 @@ const WorldView kWorldViews[] = {
     {kExtraMapViewSheet, {0, 0, 347, 207}, kExtraMapViewSheet, {355, 1, 32, 32}, {642, 299, 253, 27}, 394, 220,
      kWorld5Points, static_cast<int>(std::size(kWorld5Points))},
 };
-const float kViewPositions[][2] = {{130, 300}, {100, 260}, {40, 197}, {40, 197}, {30, 207}};
 
 // The map view, the player's marker and the world's label.
 void drawWorldMap() {

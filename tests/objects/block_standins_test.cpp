@@ -1,5 +1,5 @@
 // The blocks on the stand-in maps of worlds 1 to 3: every kind where a player meets it, the rock
-// rooms closed against the right wall so that no way on passes through them, the crate in 3_3
+// rooms closed closets on the floor so that no way on passes through them, the crate in 3_3
 // pushed onto the hold switch, and a warp between the two warp blocks of a room.
 #include <gtest/gtest.h>
 
@@ -70,35 +70,45 @@ TEST_F(BlockStandins, EachWorldHoldsTheBlocksWhereAPlayerMeetsThem) {
     }
 }
 
-TEST_F(BlockStandins, RockRoomsAreClosedAgainstTheRightWallWithAMushroomInside) {
-    const int rooms[][2] = {{1, 5}, {2, 5}, {3, 10}};
-    for (const auto& room : rooms) {
-        SCOPED_TRACE(testing::Message() << room[0] << "_" << room[1]);
-        load(room[0], room[1]);
+// Each rock room is a closet on the floor: a column of rocks its left side, a roof over it, a wall
+// on its right (the room's own right wall, or on 1_5, where the room lies before the exits, one
+// of its own) and a mushroom inside.
+TEST_F(BlockStandins, RockRoomsAreClosetsOnTheFloorWithAMushroomInside) {
+    struct Closet {
+        int world, map;
+        int rockColumn;  // counted from the room's right edge when negative
+        int rocks;
+    };
+    const Closet rooms[] = {{1, 5, 74, 2}, {2, 5, -4, 3}, {3, 10, -4, 3}};
+    for (const Closet& room : rooms) {
+        SCOPED_TRACE(testing::Message() << room.world << "_" << room.map);
+        load(room.world, room.map);
         const int w = static_cast<int>(currentMap->width / 40.0f);
         const int h = static_cast<int>(currentMap->height / 40.0f);
+        const int c = room.rockColumn < 0 ? w + room.rockColumn : room.rockColumn;
+        const int roofRow = h - 2 - room.rocks;
         const std::vector<cEnemyObjectBase*> rocks = ofKind(50);
-        ASSERT_EQ(rocks.size(), 3u);
-        for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(rocks.size(), static_cast<size_t>(room.rocks));
+        for (int k = 0; k < room.rocks; ++k) {
             const int row = h - 2 - k;
             bool there = false;
             for (const cEnemyObjectBase* r : rocks)
-                there = there || (r->x == 40.0f * (w - 4) - 20.0f && r->y == 40.0f * row - 20.0f);
-            EXPECT_TRUE(there) << "a rock in column " << w - 4 << " row " << row;
+                there = there || (r->x == 40.0f * c - 20.0f && r->y == 40.0f * row - 20.0f);
+            EXPECT_TRUE(there) << "a rock in column " << c << " row " << row;
         }
-        for (int column = w - 4; column <= w - 1; ++column) {
-            const cMapHitObjectBase* roof = tileAt(column, h - 5);
+        for (int column = c + 1; column <= c + 3; ++column) {
+            const cMapHitObjectBase* roof = tileAt(column, roofRow);
             ASSERT_NE(roof, nullptr) << "roof column " << column;
             EXPECT_EQ(roof->solid, 1);
         }
-        for (int row = h - 5; row <= h - 1; ++row) {
-            const cMapHitObjectBase* wall = tileAt(w - 1, row);
+        for (int row = roofRow; row <= h - 1; ++row) {
+            const cMapHitObjectBase* wall = tileAt(c + 3, row);
             ASSERT_NE(wall, nullptr);
             EXPECT_EQ(wall->solid, 1) << "the right wall in row " << row;
         }
         int inside = 0;
         for (const cEnemyObjectBase* m : ofKind(100))
-            inside += (m->x > 40.0f * (w - 4) && m->x < 40.0f * (w - 1) && m->y > 40.0f * (h - 5)) ? 1 : 0;
+            inside += (m->x > 40.0f * c && m->x < 40.0f * (c + 3) && m->y > 40.0f * roofRow) ? 1 : 0;
         EXPECT_EQ(inside, 1);
     }
 }

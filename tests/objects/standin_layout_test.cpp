@@ -280,8 +280,8 @@ TEST_F(StandinLayout, InWorldOneNoJumpOffALedgeLandsInAnExit) {
 
 // World 1's rooms, each walked one way from where the player comes in: what a room holds (the
 // signs, tools, keys, doors, save points, gates, traders, the enemies, blocks, lifts and small
-// items) comes before the first band or gap that leads on. The rock room against the right wall,
-// opened on a later visit with the bomb, is aside.
+// items, the rock room opened on a later visit with the bomb and its mushroom) comes before the
+// first band or gap that leads on.
 TEST_F(StandinLayout, InWorldOneWhatARoomHoldsComesBeforeTheExitsThatLeadOn) {
     struct Walk {
         int map;
@@ -298,15 +298,11 @@ TEST_F(StandinLayout, InWorldOneWhatARoomHoldsComesBeforeTheExitsThatLeadOn) {
             if (e->code == 502 || e->code == 503)
                 firstExit = w.rightward ? std::min(firstExit, e->boxLeft) : std::max(firstExit, e->boxRight);
         const auto before = [&](float x) { return w.rightward ? x < firstExit : x > firstExit; };
-        float rocks = w.rightward ? 1e9f : -1e9f;
-        for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
-            if (o->kind == 50) rocks = std::min(rocks, o->x);
         for (const cEventObjectBase* e : cObjectManager::events) {
             if (e->code < 600 || e->code > 761) continue;
             EXPECT_TRUE(before(e->x)) << "event " << e->code << " at " << e->x << ", the first exit at " << firstExit;
         }
         for (const cEnemyObjectBase* o : cObjectManager::stageObjects) {
-            if (o->kind == 50 || (w.rightward && o->x > rocks)) continue;
             EXPECT_TRUE(before(o->x)) << "object " << o->kind << " at " << o->x << ", the first exit at " << firstExit;
         }
         if (w.map == 2) {

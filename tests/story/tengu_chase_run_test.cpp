@@ -267,3 +267,34 @@ TEST_F(TenguChaseRun, AChaseMapWithoutLedgesAndWithOddLinesOnlyStartsTheChaseAga
     EXPECT_NE(chase(), boss);
     EXPECT_GT(cKobbel::life, 0);
 }
+
+// The chase's way on: a player near the top of the chase map (put on the ledge of row 6 once the
+// chase runs, the view kept above it as the climb would leave it) jumps up the last two ledges
+// and into the strip along the map's top edge, which leads on to the world's last map; the
+// achievement is paid on the way.
+TEST_F(TenguChaseRun, TheTopOfTheChaseMapLeadsOnToTheWorldsLastMap) {
+    startGame(0);
+    cSaveData::achievements[3] = 0;
+    enter(3, 2, 440.0f, 80.0f);
+    frames(30);
+    putPlayer(leftOfEdgeGap(67), 880.0f);
+    frame(0);
+    int walked = 0;
+    while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
+    waitForMap(3, 14, 60);
+    Boss03* boss = chase();
+    ASSERT_NE(boss, nullptr);
+    throughTheTalk(boss);
+
+    cCameraState::y = 0.0f;
+    standAt(300.0f, rowTop(6));
+    frames(2);
+    ASSERT_EQ(cKobbel::hitBottom, rowTop(6));
+    EXPECT_EQ(jump(Button::LEFT, 12), rowTop(4));
+    for (int i = 0; i < 12; ++i) frame(static_cast<uint16_t>(Button::RIGHT | Button::JUMP));
+    for (int i = 0; i < 60 && cStageState::changeRequested == 0; ++i) frame(Button::RIGHT);
+    EXPECT_EQ(boss->fellOff, 0);
+    EXPECT_EQ(cSaveData::achievements[3], 1) << "the top without the statue form";
+    waitForMap(3, 15, 90);
+    EXPECT_GT(cKobbel::life, 0);
+}

@@ -81,7 +81,7 @@ std::string multiCell(const KitTest::QuadRecord& q);
 class ReadableScreens : public GameRun {
 protected:
     // Runs n frames with `buttons` held, recording what they draw, and checks every quad.
-    void look(const char* screen, int n = 1, uint16_t buttons = 0) {
+    void look(const char* screen, int n = 1, uint16_t buttons = 0, const std::string& pictureName = {}) {
         KitTest::RecordQuads(true);
         KitTest::ClearQuadRecords();
         frames(n, buttons);
@@ -98,7 +98,7 @@ protected:
         // With MOSSCART_SCREENS_DIR set, each screen's last frame is kept there to look at.
         const char* dir = std::getenv("MOSSCART_SCREENS_DIR");
         if (dir && *dir) {
-            std::string name = screen;
+            std::string name = pictureName.empty() ? std::string(screen) : pictureName;
             for (char& ch : name)
                 if (ch == ' ' || ch == ',') ch = '_';
             std::filesystem::create_directories(dir);
@@ -225,13 +225,14 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     changeMap(1, 2, 200.0f, 1100.0f);
     look("map name card", 100);
     EXPECT_TRUE(drew("img/system/mapname01.png", 244, 180, 244, 79)) << "1_2's name";
-    look("map name card", 200);
+    look("map name card", 200, 0, "map name card, after");
     ASSERT_EQ(cStageState::map, 2);
-    changeMap(0, 1, 200.0f, 1100.0f);
+    changeMap(0, 1, 520.0f, 1000.0f);  // where the world select starts world 0
     look("map name card, world 0", 100);
     EXPECT_TRUE(drew("img/system/mapname01.png", 488, 259, 244, 79)) << "world 0's name";
-    look("map name card, world 0", 200);
+    look("map name card, world 0", 200, 0, "map name card, world 0, after");
     ASSERT_EQ(cStageState::world, 0);
+    ASSERT_EQ(cGameScene::gameOver, 0) << "play goes on in world 0";
 
     cKobbel::invincible = 0;
     cKobbel::life = 1;
@@ -239,6 +240,33 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     ASSERT_EQ(cGameScene::gameOver, 1);
     look("game over", 120);
     EXPECT_TRUE(drew("img/system/main.png", 0, 256, 640, 480)) << "the game-over picture";
+}
+
+// The pause menu's map view of every world, each room a box of its own on it, the marker at the
+// player's room (play moved to each world's first map as a warp would leave it).
+TEST_F(ReadableScreens, PauseMapViewsOfEveryWorld) {
+    startGame();
+    frames(30);
+    cSaveData::eventFlags[5] = 1;  // the scene that opens world 5 has been seen
+    for (int world = 2; world <= 5; ++world) {
+        releaseWorldSheets(cStageState::world);
+        cStageState::world = world;
+        cStageState::map = 1;
+        cStageState::startX = 120.0f;
+        cStageState::startY = 200.0f;
+        loadWorldSheets();
+        cGameScene::restartMap();
+        frames(200);
+        cKobbel::life = cKobbel::maxLife;
+        ASSERT_EQ(cStageState::world, world);
+        tap(Button::MENU);
+        ASSERT_EQ(cGameScene::pauseOpen, 1);
+        const std::string screen = "pause, world " + std::to_string(world);
+        look(screen.c_str(), 40);
+        tap(Button::MENU);
+        frames(30);
+    }
+    expectEveryScreenDrew();
 }
 
 TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
@@ -249,15 +277,21 @@ TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
         const char* what;
         int code;
         float dx;
+        bool up;  // UP pressed there (the save point saves on it)
     };
     // The player placed on the floor beside each, as a walk there would leave her.
-    const Post posts[] = {{"sign", 600, -30.0f}, {"save point", 750, 0.0f}, {"tool window", 700, 0.0f}};
+    const Post posts[] = {{"sign", 600, -30.0f, false}, {"save point", 750, 0.0f, true}, {"tool window", 700, 0.0f, false}};
     for (const Post& p : posts) {
         cEventObjectBase* e = event(p.code);
         ASSERT_NE(e, nullptr) << p.what;
         cKobbel::stop();
         cKobbel::setPosition(e->x + p.dx, e->y - 10.0f);
-        look(p.what, 80);
+        if (p.up) {
+            frames(20);
+            tap(Button::UP);
+        }
+        look(p.what, 79);
+        look(p.what, 1, 0, std::string(p.what) + " open");  // its picture kept with the message open
         EXPECT_TRUE(drew("img/commonobj.png", 0, 160, 480, 360)) << p.what << ": its message panel is open";
         for (int i = 0; i < 40 && cGameScene::eventMode != 0; ++i) look(p.what, 2, i % 2 ? 0 : Button::ITEM);
         frames(20);
@@ -353,6 +387,10 @@ protected:
             const std::string room = "room " + std::to_string(world) + "_" + std::to_string(map);
             for (float y = 240.0f; y < currentMap->height + 240.0f; y += 400.0f)
                 for (float x = 320.0f; x < currentMap->width + 320.0f; x += 560.0f) {
+                    // A screen where the player, put in mid-air, fell out of the room or was
+                    // crushed: the room afresh, so that the next screens show play, not the
+                    // game-over picture.
+                    if (cGameScene::gameOver != 0) cGameScene::restartMap();
                     cKobbel::stop();
                     cKobbel::setPosition(x, y);
                     cKobbel::life = cKobbel::maxLife;
@@ -360,7 +398,10 @@ protected:
                     cCameraState::x = x - 320.0f;
                     cCameraState::y = y - 240.0f;
                     cStageState::changeRequested = 0;
-                    look(room.c_str(), 6);
+                    // Each screen of the room its own picture, named by the view's corner.
+                    look(room.c_str(), 6, 0,
+                         room + "_at_" + std::to_string(static_cast<int>(x - 320.0f)) + "_" +
+                             std::to_string(static_cast<int>(y - 240.0f)));
                     ASSERT_EQ(currentScene, 6) << room;
                     ASSERT_EQ(cStageState::world, world) << room;
                 }

@@ -51,14 +51,15 @@ int main(int argc, char** argv) {
 
     standin::DataSet set;
     std::string error;
+    // The placements first: the pause menu's map views show the rooms at their sizes.
+    if (!standin::loadPlacements(placementDir, &error)) {
+        std::fprintf(stderr, "mosscart_standin: %s\n", error.c_str());
+        return 1;
+    }
     // The labels in the game's language are drawn with the font the set carries.
     if (!fontDir.empty()) standin::useLabelFont(fontDir);
     if (!standin::addPictures(set, &error) || !standin::addSounds(set, &error) ||
         (!fontDir.empty() && !standin::addFontFiles(set, fontDir, &error))) {
-        std::fprintf(stderr, "mosscart_standin: %s\n", error.c_str());
-        return 1;
-    }
-    if (!standin::loadPlacements(placementDir, &error)) {
         std::fprintf(stderr, "mosscart_standin: %s\n", error.c_str());
         return 1;
     }

@@ -7,6 +7,8 @@
 #include <png.h>
 
 #include "base/lfd_format.h"
+#include "map_files.h"
+#include "stage/world_map_points.h"
 
 #include <algorithm>
 #include <cmath>
@@ -657,6 +659,8 @@ std::vector<std::string> splitLines(const char* words) {
     return lines;
 }
 
+void drawWorldMapRooms(Canvas& c, const Region& r, int world);
+
 void drawPanel(Canvas& c, const Region& r) {
     c.clear(r.x, r.y, r.w, r.h);
     c.outlined(r.x, r.y, r.w, r.h, kPanelFill, kPanelEdge, 2, [&](double u, double v) {
@@ -666,6 +670,7 @@ void drawPanel(Canvas& c, const Region& r) {
     });
     c.fill(r.x + 4, r.y + 4, r.w - 8, 1, {60, 72, 112});
     if (r.value == 2) c.clear(r.x + 250, r.y + 10, r.w - 260, r.h - 20);  // the item window's opening
+    if (r.value >= 11 && r.value <= 15) drawWorldMapRooms(c, r, r.value - 10);
     if (!r.words) return;
     std::string s = r.words;
     if (r.value == 1) {  // big words in the middle (the logo, the game-over picture)
@@ -673,6 +678,47 @@ void drawPanel(Canvas& c, const Region& r) {
         label(c, r.x + (r.w - labelWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, {250, 226, 120}, scale);
     } else {
         label(c, r.x + 12, r.y + 10, s, kWhite, 2);
+    }
+}
+
+// A world's map view: each room a box at its map's base point (where the pause menu's marker
+// stands at the room's top left), as large as the room at 1/60 of its size (the marker's own
+// scale), with the map's number.
+void drawWorldMapRooms(Canvas& c, const Region& r, int world) {
+    struct Points {
+        const BasePoint* points;
+        int count;
+    };
+    static const Points kPoints[] = {{kWorld1Points, static_cast<int>(std::size(kWorld1Points))},
+                                     {kWorld2Points, static_cast<int>(std::size(kWorld2Points))},
+                                     {kWorld3Points, static_cast<int>(std::size(kWorld3Points))},
+                                     {kWorld4Points, static_cast<int>(std::size(kWorld4Points))},
+                                     {kWorld5Points, static_cast<int>(std::size(kWorld5Points))}};
+    const Points& p = kPoints[world - 1];
+    const int viewX = static_cast<int>(kViewPositions[world - 1][0]), viewY = static_cast<int>(kViewPositions[world - 1][1]);
+    const Rgb room = shade(kPanelEdge, 0.55), edge = shade(kPanelEdge, 1.1);
+    for (int map = 1; map <= p.count; ++map) {
+        int w = 20, h = 12;  // a room the generator does not know: a small box
+        for (const MapRoom& m : mapRooms())
+            if (m.world == world && m.map == map) roomSize(m, w, h);
+        int bw = std::max(10, w * 40 / 60), bh = std::max(8, h * 40 / 60);
+        // Short of the next room to the right and below, so that each box stays apart.
+        const BasePoint at = p.points[map - 1];
+        for (int k = 0; k < p.count; ++k) {
+            const BasePoint q = p.points[k];
+            if (q.x > at.x && q.y > at.y - 8 && q.y < at.y + bh) bw = std::min(bw, q.x - at.x - 3);
+        }
+        for (int k = 0; k < p.count; ++k) {
+            const BasePoint q = p.points[k];
+            if (q.y > at.y && q.x > at.x - 10 && q.x < at.x + bw) bh = std::min(bh, q.y - at.y - 3);
+        }
+        bw = std::max(bw, 6);
+        bh = std::max(bh, 6);
+        const int bx = r.x + at.x - viewX, by = r.y + at.y - viewY;
+        c.fill(bx, by, bw, bh, edge);
+        c.fill(bx + 1, by + 1, bw - 2, bh - 2, room);
+        const std::string n = std::to_string(map);
+        if (labelWidth(n, 1) + 3 <= bw && bh >= 8) label(c, bx + 2, by + 2, n, kWhite, 1, false);
     }
 }
 

@@ -275,7 +275,7 @@ TEST_F(TenguChaseRun, AChaseMapWithoutLedgesAndWithOddLinesOnlyStartsTheChaseAga
 TEST_F(TenguChaseRun, TheTopOfTheChaseMapLeadsOnToTheWorldsLastMap) {
     startGame(0);
     cSaveData::achievements[3] = 0;
-    enter(3, 2, 440.0f, 80.0f);
+    enterMap(3, 2, 440.0f, 80.0f);
     frames(30);
     putPlayer(leftOfEdgeGap(67), 880.0f);
     frame(0);

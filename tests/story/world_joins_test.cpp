@@ -101,7 +101,10 @@ TEST_F(WorldJoins, EveryRowHasOneTriggerOnAFloorOfItsWorldAndEachWorldIsWalkable
         for (const cEventObjectBase* e : cObjectManager::events) {
             if (e->code < 501 || e->code > 503) continue;
             found[{e->code, e->param}].push_back({e->code, e->param, info->world, info->map});
-            if (e->code == 503) {
+            if (e->code == 503 && e->boxTop <= 0.0f) {
+                // Along the top edge: the way up out of a tall room.
+                EXPECT_GE(e->param2, 30) << "strip " << e->param;
+            } else if (e->code == 503) {
                 // Along the bottom edge, under a gap the player falls through.
                 EXPECT_EQ(e->boxBottom, height) << "strip " << e->param;
                 EXPECT_GE(e->param2, 30) << "strip " << e->param;

@@ -64,6 +64,19 @@ struct PlacedExit {
     int centreX() const { return kTile * column + kTile; }
 };
 
+// An exit that a placement file lays itself (such as a strip along the room's top edge) takes the
+// place of the one the generator would lay along the floor for the same row.
+bool laidByPlacement(const RoomPlacements& placed, const ExitRow& row) {
+    const int code = row.kind == ExitKind::Door ? kDoorCode : row.kind == ExitKind::Band ? kBandCode : kStripCode;
+    for (const std::string& line : placed.objectLines) {
+        std::istringstream fields(line);
+        std::string x, y;
+        int c = 0, id = 0;
+        if ((fields >> x >> y >> c >> id) && c == code && id == row.id) return true;
+    }
+    return false;
+}
+
 struct RoomLayout {
     int w = 0, h = 0;
     std::vector<PlacedExit> exits;
@@ -76,9 +89,11 @@ struct RoomLayout {
 RoomLayout layoutRoom(const MapRoom& room) {
     RoomLayout out;
     bareRoomSize(room, out.w, out.h);
-    const std::vector<ExitRow>& rows = exitsOfRoom(room.world, room.map);
-    if (rows.empty()) return out;
     const RoomPlacements& placed = placementsFor(room.world, room.map);
+    std::vector<ExitRow> rows;
+    for (const ExitRow& row : exitsOfRoom(room.world, room.map))
+        if (!laidByPlacement(placed, row)) rows.push_back(row);
+    if (rows.empty()) return out;
     for (;;) {
         const int w = out.w, h = out.h;
         std::vector<bool> blocked(static_cast<size_t>(w), false);

@@ -27,3 +27,8 @@ public:
     float speed = 0.0f;
     float accel = 0.0f;
 };
+
+// Launches a bullet from the pool: slots 1 to 699 in turn, whatever the bullet in the slot is doing.
+// The angle in angle units (65536 a turn, 0 right, 16384 down), the step added to it each frame,
+// the speed in pixels a frame and what is added to the speed each frame.
+void spawnEnemyBullet(float x, float y, int angle, int angleStep, float speed, float accel);

@@ -148,6 +148,12 @@ void cullObjects() {
             const bool inY = inWindow(b->y, cy - h - 40.0f, cy + 480.0f + h);
             if (!inX || !inY) b->active = 0;
         }
+        // Shooter shots fly on until something ends them: those whose centre has left the view
+        // end here, so they are neither run nor drawn off screen and hit nothing there.
+        for (cPlayerBullet* shot : cObjectManager::playerShots) {
+            if (shot->active != 1) continue;
+            if (!inWindow(shot->x, cx, cx + 640.0f) || !inWindow(shot->y, cy, cy + 480.0f)) shot->active = 0;
+        }
     }
 
     deleteMarked(tiles, [](cMapHitObjectBase* t) { return t->removed == 1; });

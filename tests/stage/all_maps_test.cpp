@@ -87,7 +87,10 @@ TEST(AllMaps, EveryMapLoadsThroughTheMapChange) {
         EXPECT_FALSE(cObjectManager::mapHitObjects.empty());
         EXPECT_EQ(cKobbel::x, startX);
         EXPECT_EQ(cKobbel::y, startY);
-        EXPECT_NE(floorUnder(cKobbel::x, cKobbel::y + 30.0f), nullptr) << "a floor under the start";
+        // The shooting stage's player flies: its sky is kept open.
+        if ((info->extras & kMapExtraShooterStage) == 0) {
+            EXPECT_NE(floorUnder(cKobbel::x, cKobbel::y + 30.0f), nullptr) << "a floor under the start";
+        }
         EXPECT_LE(startX, currentMap->width);
         EXPECT_LE(startY, currentMap->height);
     }

@@ -1,4 +1,0 @@
-#include "stage/pools.h"
-
-// Placeholder fill until the enemy-bullet pool lands.
-void fillEnemyBulletPool() {}

@@ -1,6 +1,6 @@
 // The stand-in pictures read as a game: calm backgrounds behind brighter tiles and figures,
-// every figure on a clear margin, every cell its own, and the player's colour found on the
-// player's sheet alone.
+// every figure on a clear margin, every cell its own (the cells of larger pictures aside),
+// and the player's colour found on the player's sheet alone.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "standin_tables.h"
 #include "support/standin_scratch.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST_F(StandinLook, BackgroundsAreDimmerAndCalmerThanWhatIsDrawnOverThem) {
         {"img/mapchip.png", 0, 0, 200, 40},    // ground chips 1 to 5
         {"img/mapchip.png", 0, 240, 120, 80},  // ground chips 60 to 65
         {"img/kobbel.png", 0, 0, 500, 600},    {"img/enemy.png", 0, 0, 1040, 520},
-        {"img/commonobj.png", 0, 0, 1040, 720},
+        {"img/commonobj.png", 0, 0, 1040, 80},  // the items, doors and posts
     };
     for (const Case& c : kFront) {
         Spread s = luminance(decode(c.name), c.x, c.y, c.w, c.h);
@@ -131,10 +132,20 @@ TEST_F(StandinLook, EveryFigureStandsOnAClearMarginAndEveryCellIsItsOwn) {
         SCOPED_TRACE(g.name);
         Sheet s = decode(g.name);
         ASSERT_GT(s.w, 0);
+        // Cells under a region are part of a larger picture (a crusher, a door, a panel).
+        std::vector<standin::Region> regions;
+        for (const standin::ImageEntry& e : standin::imageTable())
+            if (std::string(e.name) == g.name) regions = e.regions;
+        const auto inRegion = [&](int x, int y) {
+            for (const standin::Region& r : regions)
+                if (x + g.cw > r.x && x < r.x + r.w && y + g.ch > r.y && y < r.y + r.h) return true;
+            return false;
+        };
         std::set<std::vector<uint8_t>> seen;
         int cells = 0;
         for (int cy = 0; cy + g.ch <= s.h; cy += g.ch)
             for (int cx = 0; cx + g.cw <= s.w; cx += g.cw) {
+                if (inRegion(cx, cy)) continue;
                 int marginPixels = 0, opaqueInside = 0;
                 std::vector<uint8_t> cell;
                 for (int y = cy; y < cy + g.ch; ++y)
@@ -199,4 +210,36 @@ TEST_F(StandinLook, ThePlayersColourIsOnThePlayersSheetAlone) {
                 for (int x = cx; x < cx + 50; ++x) n += playerColour(player.at(x, y));
             ASSERT_GT(n, 500) << "cell " << cx << ", " << cy;
         }
+}
+
+TEST_F(StandinLook, LabelsInTheGamesLanguageAreDrawnWithTheSetsFont) {
+    // The shop's goods and the records' title are Japanese, as the shop's and the records'
+    // own lines are: the font's glyphs (16 pixels high) stand where the label is, light on the
+    // panel, over more rows than the five of a 3 x 5 word.
+    struct Case {
+        const char* sheet;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {"img/system/vimmel.png", 537 + 146, 115, 100, 24},  // the healing item's name
+        {"img/system/vimmel.png", 289 + 92, 65, 60, 24},     // the menu's hint row
+        {"img/system/title.png", 1038 + 12, 490, 40, 20},   // the records' title
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " at " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        Sheet s = decode(c.sheet);
+        ASSERT_GT(s.w, 0);
+        int light = 0;
+        std::set<int> rows;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                const uint8_t* p = s.at(x, y);
+                if (p[3] == 255 && p[0] > 150 && p[1] > 150 && p[2] > 150) {
+                    ++light;
+                    rows.insert(y);
+                }
+            }
+        EXPECT_GT(light, 40);
+        EXPECT_GT(rows.size(), 11u) << "taller than a 3 x 5 word at the panels' scale";
+    }
 }

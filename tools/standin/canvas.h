@@ -147,9 +147,11 @@ public:
         for (char ch : s) {
             const uint8_t* rows = nullptr;
             static const uint8_t kDash[5] = {0, 0, 7, 0, 0};
+            static const uint8_t kColon[5] = {0, 2, 0, 2, 0};
             if (ch >= '0' && ch <= '9') rows = kDigits[ch - '0'];
             else if (ch >= 'A' && ch <= 'Z') rows = kLetters[ch - 'A'];
             else if (ch == '-') rows = kDash;
+            else if (ch == ':') rows = kColon;
             if (rows)
                 for (int row = 0; row < 5; ++row)
                     for (int col = 0; col < 3; ++col)

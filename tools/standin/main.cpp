@@ -11,6 +11,7 @@
 
 #include "data_set.h"
 #include "map_files.h"
+#include "pictures.h"
 #include "set_builder.h"
 #include "standin_tables.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
 
     standin::DataSet set;
     std::string error;
+    // The labels in the game's language are drawn with the font the set carries.
+    if (!fontDir.empty()) standin::useLabelFont(fontDir);
     if (!standin::addPictures(set, &error) || !standin::addSounds(set, &error) ||
         (!fontDir.empty() && !standin::addFontFiles(set, fontDir, &error))) {
         std::fprintf(stderr, "mosscart_standin: %s\n", error.c_str());

@@ -3,10 +3,14 @@
 #include "canvas.h"
 #include "sheet_extras.h"
 
+#include <iconv.h>
 #include <png.h>
+
+#include "base/lfd_format.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -49,6 +53,188 @@ bool writePng(std::vector<uint8_t>* out, int width, int height, png_bytep* rows)
     return true;
 }
 
+
+
+// ---------------------------------------------------------------- the labels' font
+
+// The stand-in font as the game reads it: the slot table, the glyphs and their sheets' alpha.
+struct LabelFont {
+    int size = 0;
+    std::vector<uint16_t> slots;
+    struct Glyph {
+        int sheet, xOffset, cellWidth, left, top, right, bottom;
+    };
+    std::vector<Glyph> glyphs;
+    int sheetWidth = 0, sheetHeight = 0;
+    std::vector<std::vector<uint8_t>> alpha;  // one a sheet
+};
+
+LabelFont& labelFont() {
+    static LabelFont font;
+    return font;
+}
+
+std::vector<uint8_t> readWhole(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    return bytes;
+}
+
+// The alpha of a run-length or plain 32-bit TGA picture, top row first; empty when it is not one.
+std::vector<uint8_t> tgaAlpha(const std::vector<uint8_t>& t, int width, int height) {
+    if (t.size() < 18 || (t[2] != 10 && t[2] != 2) || t[16] != 32) return {};
+    if (t[12] + 256 * t[13] != width || t[14] + 256 * t[15] != height) return {};
+    const bool topFirst = (t[17] & 0x20) != 0;
+    std::vector<uint8_t> a(static_cast<size_t>(width) * height, 0);
+    size_t at = 18 + t[0], n = 0;
+    const size_t total = a.size();
+    auto put = [&](uint8_t v) {
+        const size_t y = n / width, x = n % width;
+        a[(topFirst ? y : height - 1 - y) * width + x] = v;
+        ++n;
+    };
+    while (n < total && at < t.size()) {
+        const uint8_t h = t[at++];
+        const size_t count = (h & 0x7F) + 1u;
+        if (t[2] == 10 && (h & 0x80)) {
+            if (at + 4 > t.size()) break;
+            for (size_t i = 0; i < count && n < total; ++i) put(t[at + 3]);
+            at += 4;
+        } else {
+            const size_t raw = t[2] == 10 ? count : 1;
+            if (t[2] == 2) --at;
+            for (size_t i = 0; i < raw && n < total && at + 4 <= t.size(); ++i, at += 4) put(t[at + 3]);
+        }
+    }
+    return n == total ? a : std::vector<uint8_t>{};
+}
+
+// The CP932 codes of a UTF-8 string, one a character (two-byte codes high byte first).
+std::vector<uint16_t> cp932Codes(const std::string& utf8) {
+    std::vector<uint16_t> codes;
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return codes;
+    std::string in = utf8;
+    std::vector<char> out(in.size() * 2 + 8);
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = in.size(), ol = out.size();
+    const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!ok) return codes;
+    for (const char* p = out.data(); p < op; ++p) {
+        const uint8_t b = static_cast<uint8_t>(*p);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (lead && p + 1 < op) {
+            codes.push_back(static_cast<uint16_t>(b << 8 | static_cast<uint8_t>(p[1])));
+            ++p;
+        } else {
+            codes.push_back(b);
+        }
+    }
+    return codes;
+}
+
+const LabelFont::Glyph* glyphOf(uint16_t code) {
+    const LabelFont& f = labelFont();
+    const uint16_t slot = LfdFormat::SlotOfCode(code);
+    if (slot == LfdFormat::kNoGlyph || slot >= f.slots.size()) return nullptr;
+    const uint16_t g = f.slots[slot];
+    return g < f.glyphs.size() ? &f.glyphs[g] : nullptr;
+}
+
+bool inGameLanguage(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char ch) { return static_cast<uint8_t>(ch) >= 0x80; });
+}
+
+// The width of a label in the font at `scale`.
+int fontTextWidth(const std::string& s, int scale) {
+    int w = 0;
+    for (uint16_t code : cp932Codes(s))
+        if (const LabelFont::Glyph* g = glyphOf(code)) w += g->cellWidth * scale;
+    return w;
+}
+
+// A label in the font, each glyph's pixels blended in `col` at `scale`, with a dark shadow.
+void fontText(Canvas& c, int x0, int y0, const std::string& s, Rgb col, int scale) {
+    const LabelFont& f = labelFont();
+    for (int pass = 0; pass < 2; ++pass) {
+        int x = x0 + (pass ? 0 : 1);
+        const int y = y0 + (pass ? 0 : 1);
+        for (uint16_t code : cp932Codes(s)) {
+            const LabelFont::Glyph* g = glyphOf(code);
+            if (!g) continue;
+            const std::vector<uint8_t>& sheet = f.alpha[g->sheet];
+            for (int gy = g->top; gy < g->bottom; ++gy)
+                for (int gx = g->left; gx < g->right; ++gx) {
+                    const int a = sheet[static_cast<size_t>(gy) * f.sheetWidth + gx];
+                    if (!a) continue;
+                    for (int sy = 0; sy < scale; ++sy)
+                        for (int sx = 0; sx < scale; ++sx)
+                            c.blend(x + (g->xOffset + gx - g->left) * scale + sx, y + (gy - g->top) * scale + sy,
+                                    pass ? col : Rgb{10, 12, 24}, a);
+                }
+            x += g->cellWidth * scale;
+        }
+    }
+}
+
+// Words in the 3 x 5 glyphs, or in the font when they are in the game's language (about as
+// high as the glyphs at `scale`).
+void label(Canvas& c, int x, int y, const std::string& s, Rgb col, int scale, bool shadow = true) {
+    if (!inGameLanguage(s)) {
+        if (shadow) c.shadowed(x, y, s, col, scale);
+        else c.text(x, y, s, col, scale);
+        return;
+    }
+    if (labelFont().glyphs.empty()) return;
+    const int fs = scale >= 5 ? 2 : 1;
+    fontText(c, x, y + (5 * scale - labelFont().size * fs) / 2, s, col, fs);
+}
+
+int labelWidth(const std::string& s, int scale) {
+    if (!inGameLanguage(s)) return Canvas::textWidth(s, scale);
+    return fontTextWidth(s, scale >= 5 ? 2 : 1);
+}
+
+}  // namespace
+
+bool useLabelFont(const std::string& fontDir) {
+    LabelFont f;
+    const std::vector<uint8_t> lfd = readWhole(fontDir + "/font.lfd");
+    using namespace LfdFormat;
+    if (lfd.size() < kSheetNamesOffset) return false;
+    const auto u16 = [&](size_t at) { return static_cast<uint16_t>(lfd[at] | lfd[at + 1] << 8); };
+    f.size = lfd[4];
+    const int sheets = lfd[5];
+    f.sheetWidth = u16(6);
+    f.sheetHeight = u16(8);
+    const int count = u16(10);
+    const size_t glyphsAt = kSheetNamesOffset + kSheetNameSize * sheets;
+    if (sheets > kMaxSheets || lfd.size() < glyphsAt + kGlyphRecordSize * count) return false;
+    for (int i = 0; i < kSlotCount; ++i) f.slots.push_back(u16(kSlotTableOffset + 2 * i));
+    for (int i = 0; i < count; ++i) {
+        const size_t at = glyphsAt + kGlyphRecordSize * i;
+        LabelFont::Glyph g{lfd[at], lfd[at + 1], lfd[at + 2], u16(at + 4), u16(at + 6), u16(at + 8), u16(at + 10)};
+        if (g.sheet >= sheets || g.right > f.sheetWidth || g.bottom > f.sheetHeight || g.left > g.right || g.top > g.bottom)
+            return false;
+        f.glyphs.push_back(g);
+    }
+    for (int s = 0; s < sheets; ++s) {
+        const char* name = reinterpret_cast<const char*>(&lfd[kSheetNamesOffset + kSheetNameSize * s]);
+        const std::string sheetName(name, strnlen(name, kSheetNameSize));
+        f.alpha.push_back(tgaAlpha(readWhole(fontDir + "/" + sheetName + ".tga"), f.sheetWidth, f.sheetHeight));
+        if (f.alpha.back().empty()) return false;
+    }
+    labelFont() = std::move(f);
+    return true;
+}
+
+namespace {
 
 // ---------------------------------------------------------------- backgrounds
 
@@ -125,49 +311,6 @@ void drawLandscape(Canvas& c, int x0, int y0, int w, int h, int family) {
 }
 
 // ---------------------------------------------------------------- map chips
-
-enum class Chip { None, Ground, Ledge, Ice, Spring, Spikes, Ladder, Hook, SwitchOpen, SwitchShut, Appearing,
-                  Vanishing, Lock };
-
-struct ChipCell {
-    int x, y;
-    Chip kind;
-    int code;  // the chip number written on the cell; for switch tiles the colour
-};
-
-// Where each chip sits on the sheet (the game's chip table) and what it is.
-std::vector<ChipCell> chipCells() {
-    std::vector<ChipCell> v;
-    auto run = [&](int first, int last, int x, int y, Chip k) {
-        for (int c = first; c <= last; ++c) v.push_back({x + 40 * (c - first), y, k, c});
-    };
-    run(1, 5, 0, 0, Chip::Ground);
-    run(6, 10, 0, 40, Chip::Ledge);
-    run(11, 13, 0, 80, Chip::Ground);
-    run(14, 16, 0, 120, Chip::Ledge);
-    v.push_back({200, 0, Chip::Ice, 20});
-    v.push_back({240, 0, Chip::Spring, 21});
-    v.push_back({360, 240, Chip::Appearing, 26});
-    v.push_back({360, 280, Chip::Vanishing, 27});
-    run(31, 34, 200, 160, Chip::Spikes);
-    for (int c = 40; c <= 45; ++c)
-        v.push_back({40 * c - 1400, 80, c % 2 ? Chip::SwitchShut : Chip::SwitchOpen, (c - 40) / 2});
-    v.push_back({80, 160, Chip::Ladder, 50});
-    v.push_back({120, 160, Chip::Hook, 51});
-    run(60, 62, 0, 240, Chip::Ground);
-    run(63, 65, 0, 280, Chip::Ground);
-    run(66, 68, 0, 320, Chip::Ledge);
-    for (int c = 72; c <= 74; ++c) v.push_back({120, 40 * c - 2640, Chip::Ground, c});
-    run(75, 77, 160, 240, Chip::Ground);
-    run(78, 80, 160, 280, Chip::Ledge);
-    run(81, 89, 122, 360, Chip::Ground);  // this row starts two pixels in
-    run(90, 98, 0, 440, Chip::Ledge);
-    run(99, 100, 440, 240, Chip::Ground);
-    run(101, 103, 400, 280, Chip::Ground);
-    run(104, 106, 400, 320, Chip::Ledge);
-    v.push_back({560, 280, Chip::Lock, 0});
-    return v;
-}
 
 Rgb switchColour(int colour) {
     static const Rgb kColours[] = {{226, 62, 62}, {70, 110, 236}, {238, 200, 50}};
@@ -321,7 +464,7 @@ void drawMapChips(Canvas& c, int w, int h) {
             c.fill(x + 1, y + 1, kCell - 2, kCell - 2, {128, 130, 142});
             c.label(x, y, kCell, kCell, {96, 98, 110});
         }
-    for (const ChipCell& cell : chipCells()) drawChip(c, cell);
+    for (const ChipCell& cell : mapChipCells()) drawChip(c, cell);
 }
 
 // ---------------------------------------------------------------- figures
@@ -522,15 +665,16 @@ void drawPanel(Canvas& c, const Region& r) {
     if (!r.words) return;
     std::string s = r.words;
     if (r.value == 1) {  // big words in the middle (the logo, the game-over picture)
-        int scale = std::clamp((r.w - 24) / std::max(Canvas::textWidth(s, 1), 1), 1, 8);
-        c.shadowed(r.x + (r.w - Canvas::textWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s,
-                   {250, 226, 120}, scale);
+        int scale = std::clamp((r.w - 24) / std::max(labelWidth(s, 1), 1), 1, 8);
+        label(c, r.x + (r.w - labelWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, {250, 226, 120}, scale);
     } else {
-        c.shadowed(r.x + 12, r.y + 10, s, kWhite, 2);
+        label(c, r.x + 12, r.y + 10, s, kWhite, 2);
     }
 }
 
 void drawToolIcon(Canvas& c, const Region& r);
+void drawThing(Canvas& c, const Region& r);
+void drawWorldSelectMap(Canvas& c, const Region& r);
 
 void drawRegion(Canvas& c, const Region& r) {
     c.clip(r.x, r.y, r.w, r.h);
@@ -546,19 +690,20 @@ void drawRegion(Canvas& c, const Region& r) {
             if (r.words) {
                 std::string s = r.words;
                 int scale = r.h >= 40 ? 3 : 2;
-                while (scale > 1 && Canvas::textWidth(s, scale) > r.w - 12) --scale;
+                while (scale > 1 && labelWidth(s, scale) > r.w - 12) --scale;
                 Rgb ink = r.value == 1 ? Rgb{60, 30, 10} : kWhite;
-                c.text(r.x + (r.w - Canvas::textWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, ink, scale);
+                label(c, r.x + (r.w - labelWidth(s, scale)) / 2, r.y + (r.h - 5 * scale) / 2, s, ink, scale, false);
             }
             break;
         }
         case Shape::Words: {
-            c.clear(r.x, r.y, r.w, r.h);
+            if (r.value != 1) c.clear(r.x, r.y, r.w, r.h);
             std::vector<std::string> lines = splitLines(r.words);
-            int scale = r.h >= 50 && lines.size() == 1 ? 3 : 2;
+            // A label on a panel 30 or more high is drawn large.
+            int scale = (r.h >= 50 || (r.value == 1 && r.h >= 30)) && lines.size() == 1 ? 3 : 2;
             for (size_t i = 0; i < lines.size(); ++i) {
                 int y = lines.size() == 1 ? r.y + (r.h - 5 * scale) / 2 : r.y + 5 + 25 * static_cast<int>(i);
-                c.shadowed(r.x + (lines.size() == 1 ? 12 : 10), y, lines[i], kWhite, scale);
+                label(c, r.x + (lines.size() == 1 ? 12 : 10), y, lines[i], kWhite, scale);
             }
             break;
         }
@@ -605,7 +750,10 @@ void drawRegion(Canvas& c, const Region& r) {
             break;
         }
         case Shape::ToolIcon: drawToolIcon(c, r); break;
-        case Shape::Landscape: drawLandscape(c, r.x, r.y, r.w, r.h, r.value); break;
+        case Shape::Landscape:
+            if (r.value == 10) drawWorldSelectMap(c, r);
+            else drawLandscape(c, r.x, r.y, r.w, r.h, r.value);
+            break;
         case Shape::Ring: {
             c.clear(r.x, r.y, r.w, r.h);
             Rgb col = r.value ? Rgb{250, 214, 90} : Rgb{220, 236, 255};
@@ -621,6 +769,36 @@ void drawRegion(Canvas& c, const Region& r) {
             break;
         }
         case Shape::Clear: c.clear(r.x, r.y, r.w, r.h); break;
+        case Shape::Digits: {
+            c.clear(r.x, r.y, r.w, r.h);
+            const std::string s = r.words ? r.words : "";
+            const int cell = std::max(r.value, 1), scale = std::max(1, std::min((cell - 2) / 3, (r.h - 4) / 5));
+            for (size_t i = 0; i < s.size(); ++i) {
+                // Each character on a small dark plate of its own.
+                c.fill(r.x + cell * static_cast<int>(i), r.y, cell, r.h, shade(kPanelFill, 0.8));
+                c.fill(r.x + cell * static_cast<int>(i) + 1, r.y + 1, cell - 2, r.h - 2, kPanelFill);
+                const int x = r.x + cell * static_cast<int>(i) + (cell - 3 * scale) / 2;
+                c.shadowed(x, r.y + (r.h - 5 * scale) / 2, std::string(1, s[i]), kWhite, scale);
+            }
+            break;
+        }
+        case Shape::Thing: drawThing(c, r); break;
+        case Shape::Creatures: {
+            c.clear(r.x, r.y, r.w, r.h);
+            const int hue = r.value % 1000, cw = std::max(r.value / 1000 % 100, 8), ch = std::max(r.value / 100000, 8);
+            for (int row = 0; (row + 1) * ch <= r.h; ++row)
+                for (int col = 0; (col + 1) * cw <= r.w; ++col) {
+                    const int x = r.x + col * cw, y = r.y + row * ch;
+                    const Rgb body = hsv(hue + 4 * col, 0.72, 0.86 - 0.04 * (col % 2));
+                    c.clip(x, y, cw, ch);
+                    // One row: the first half of the frames face left, the second right.
+                    const int cols = r.w / cw;
+                    const int facing = r.h < 2 * ch ? (cols % 2 ? 0 : col < cols / 2 ? -1 : 1) : row % 2 ? 1 : -1;
+                    drawCreature(c, x + (col % 2), y + (col % 3) - 1, cw, ch, body, hue / 90, facing);
+                    c.clip(r.x, r.y, r.w, r.h);
+                }
+            break;
+        }
     }
     c.unclip();
 }
@@ -723,6 +901,388 @@ void drawToolIcon(Canvas& c, const Region& r) {
     }
     std::string n = std::to_string(r.value);
     c.shadowed(r.x + r.w - 6 - Canvas::textWidth(n, 2), r.y + r.h - 15, n, kWhite, 2);
+}
+
+
+// ---------------------------------------------------------------- the stage's things
+
+// A figure standing in a 40 by 80 cell: a robe, a face and a pointed hat.
+void drawStandingFigure(Canvas& c, const Region& r, Rgb robe, Rgb hat) {
+    const Rgb line{30, 24, 36}, skin{246, 220, 196};
+    c.outlined(r.x + 6, r.y + 34, r.w - 12, r.h - 36, robe, line, 2, [](double u, double v) { return std::fabs(u) <= 0.55 + 0.45 * (v + 1) / 2; });
+    c.outlined(r.x + 10, r.y + 18, r.w - 20, 20, skin, line, 2, ellipse);
+    c.disc(r.x + r.w / 2.0 - 4, r.y + 28, 1.6, line);
+    c.disc(r.x + r.w / 2.0 + 4, r.y + 28, 1.6, line);
+    c.outlined(r.x + 4, r.y + 2, r.w - 8, 22, hat, line, 2, [](double u, double v) { return std::fabs(u) <= (v + 1) / 2 || v > 0.6; });
+}
+
+// A straight arrow across the cell, pointing (dx, dy).
+void drawArrow(Canvas& c, const Region& r, int dx, int dy) {
+    const Rgb fill{250, 226, 110}, line{90, 60, 10};
+    const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0, len = r.w * 0.34, head = r.w * 0.22;
+    for (int pass = 0; pass < 2; ++pass) {
+        const Rgb col = pass ? fill : line;
+        const double w = pass ? 10 : 16;
+        c.line(cx - dx * len, cy - dy * len, cx + dx * (len - head * 0.6), cy + dy * (len - head * 0.6), w, col);
+        const double tx = cx + dx * len, ty = cy + dy * len;
+        for (int side : {-1, 1}) {
+            const double bx = tx - dx * head + dy * head * side, by = ty - dy * head + dx * head * side;
+            c.line(bx, by, tx, ty, w, col);
+        }
+    }
+}
+
+
+// A block of the stage filling its cell: a dark rim, a face colour and a light top edge.
+void drawBlockFace(Canvas& c, int x, int y, int w, int h, Rgb col) {
+    c.fill(x, y, w, h, shade(col, 0.45));
+    c.fill(x + 2, y + 2, w - 4, h - 4, col);
+    c.fill(x + 3, y + 3, w - 6, 2, shade(col, 1.25));
+}
+
+// A switch in its cell: a base plate and a button, up or pressed down.
+void drawSwitchCell(Canvas& c, int x, int y, Rgb button, bool pressed) {
+    c.fill(x + 3, y + 30, 34, 8, {70, 72, 84});
+    c.fill(x + 4, y + 31, 32, 3, {120, 124, 140});
+    const int top = pressed ? y + 24 : y + 12;
+    c.outlined(x + 8, top, 24, y + 31 - top, button, shade(button, 0.35), 2, [](double u, double v) { return roundBox(u, v, 0.35); });
+}
+
+// One frame of a thing drawn as a strip of 40-pixel cells: the cell's index within the region.
+void drawThingCell(Canvas& c, int kind, int x, int y, int frame) {
+    switch (kind) {
+        case kCrumbleBlock: {
+            drawBlockFace(c, x, y, 40, 40, {190, 150, 100});
+            for (int i = 0; i < frame + 1 && frame > 0; ++i) {
+                c.line(x + 6 + 6 * i, y + 4, x + 14 + 5 * i, y + 20, 2, {90, 60, 40});
+                c.line(x + 14 + 5 * i, y + 20, x + 8 + 7 * i, y + 36, 2, {90, 60, 40});
+            }
+            if (frame >= 2) c.clear(x + 40 - 6 * frame, y + 30 - 4 * frame, 6 * frame, 10 + 4 * frame);
+            break;
+        }
+        case kOneTimeOn: drawSwitchCell(c, x, y, {60, 170, 210}, frame == 1); break;
+        case kOneTimeOff: drawSwitchCell(c, x, y, {220, 70, 60}, frame == 1); break;
+        case kHoldSwitch:
+            drawSwitchCell(c, x, y, {230, 170, 60}, frame == 1);
+            c.fill(x + 16, y + (frame == 1 ? 18 : 6), 8, 4, {90, 60, 10});  // a weight mark
+            break;
+        case kTimedAppear:
+        case kTimedHidden:
+        case kTimedMove: {
+            drawSwitchCell(c, x, y, frame == 1 ? Rgb{120, 220, 250} : Rgb{70, 130, 200}, frame == 1);
+            // A clock on the button; the hand marks what the switch starts.
+            const int cy = frame == 1 ? y + 14 : y + 20;
+            c.disc(x + 20, cy, 6, kWhite);
+            const double a = (kind - kTimedAppear) * 2.1;
+            c.line(x + 20, cy, x + 20 + 5 * std::sin(a), cy - 5 * std::cos(a), 2, kInk);
+            break;
+        }
+        case kColourSwitchRed:
+        case kColourSwitchBlue:
+        case kColourSwitchYellow: {
+            const Rgb col = switchColour(kind - kColourSwitchRed);
+            drawBlockFace(c, x, y, 40, 40, frame == 1 ? col : shade(col, 0.55));
+            c.disc(x + 20, y + 20, 9, frame == 1 ? kWhite : shade(col, 0.3));
+            if (frame == 1) c.disc(x + 20, y + 20, 5, col);
+            break;
+        }
+        case kWarpBlock:
+            drawBlockFace(c, x, y, 40, 40, {120, 80, 200});
+            c.glow(x + 20, y + 20, 16, {230, 200, 255}, 120 + 60 * frame);
+            c.outlined(x + 12, y + 12, 16, 16, {250, 240, 255}, {80, 40, 140}, 2, diamond);
+            break;
+        default: break;
+    }
+}
+
+// A lift: a platform of planks on a steel frame, with rails at both ends.
+void drawLiftPicture(Canvas& c, const Region& r, int kind) {
+    const Rgb steel = kind == kLiftFalling ? Rgb{200, 110, 90} : kind == kLiftTurning ? Rgb{150, 120, 210} : Rgb{120, 150, 200};
+    c.fill(r.x, r.y, r.w, 16, shade(steel, 0.4));
+    c.fill(r.x + 1, r.y + 1, r.w - 2, 14, steel);
+    c.fill(r.x + 2, r.y + 2, r.w - 4, 3, shade(steel, 1.3));
+    for (int px = r.x + 10; px < r.x + r.w - 4; px += 16) c.fill(px, r.y + 5, 2, 10, shade(steel, 0.55));
+    c.fill(r.x + 6, r.y + 16, 6, 14, shade(steel, 0.5));
+    c.fill(r.x + r.w - 12, r.y + 16, 6, 14, shade(steel, 0.5));
+    c.fill(r.x + 6, r.y + 28, r.w - 12, 4, shade(steel, 0.5));
+    if (kind == kLiftFalling) {  // cracks
+        c.line(r.x + r.w * 0.3, r.y + 2, r.x + r.w * 0.36, r.y + 14, 2, {60, 20, 20});
+        c.line(r.x + r.w * 0.7, r.y + 2, r.x + r.w * 0.64, r.y + 14, 2, {60, 20, 20});
+    }
+    if (kind == kLiftTurning)  // a turning arrow under the platform
+        c.line(r.x + r.w / 2.0 - 8, r.y + 22, r.x + r.w / 2.0 + 8, r.y + 22, 3, {240, 230, 255});
+}
+
+void drawThing(Canvas& c, const Region& r) {
+    c.clear(r.x, r.y, r.w, r.h);
+    const Rgb line{30, 24, 20};
+    const int x = r.x, y = r.y, w = r.w, h = r.h;
+    switch (r.value) {
+        case kWarpDoor:
+        case kLockedDoor: {
+            const bool locked = r.value == kLockedDoor;
+            const Rgb wood = locked ? Rgb{120, 84, 60} : Rgb{176, 116, 62};
+            const int dx = locked ? x + 14 : x + 3, dw = locked ? w - 28 : w - 6;
+            // An arched door with planks, a frame and a knob.
+            auto arch = [](double u, double v) { return v > -0.55 || u * u + (v + 0.55) * (v + 0.55) / 0.2 <= 1; };
+            c.outlined(dx - 2, y + 2, dw + 4, h - 2, {90, 92, 104}, line, 2, arch);
+            c.outlined(dx + 2, y + 6, dw - 4, h - 6, wood, shade(wood, 0.4), 2, arch);
+            for (int px = dx + 8; px < dx + dw - 4; px += 8) c.fill(px, y + 14, 1, h - 16, shade(wood, 0.6));
+            c.disc(dx + dw - 8, y + h * 0.58, 2.5, {246, 204, 70});
+            if (locked) {  // iron bands and a padlock
+                c.fill(dx + 2, y + 26, dw - 4, 4, {70, 72, 84});
+                c.fill(dx + 2, y + h - 18, dw - 4, 4, {70, 72, 84});
+                c.outlined(x + w / 2 - 9, y + h / 2 - 2, 18, 16, {246, 204, 70}, {90, 60, 10}, 2,
+                           [](double u, double v) { return roundBox(u, v, 0.3); });
+                c.line(x + w / 2.0 - 5, y + h / 2.0 - 2, x + w / 2.0 - 5, y + h / 2.0 - 9, 3, {200, 200, 210});
+                c.line(x + w / 2.0 + 5, y + h / 2.0 - 2, x + w / 2.0 + 5, y + h / 2.0 - 9, 3, {200, 200, 210});
+                c.line(x + w / 2.0 - 5, y + h / 2.0 - 10, x + w / 2.0 + 5, y + h / 2.0 - 10, 3, {200, 200, 210});
+                c.disc(x + w / 2.0, y + h / 2.0 + 6, 2, {90, 60, 10});
+            }
+            break;
+        }
+        case kWitch: drawStandingFigure(c, r, {150, 90, 200}, {70, 40, 110}); break;
+        case kCollector: drawStandingFigure(c, r, {70, 150, 200}, {40, 70, 120}); break;
+        case kSignPost: {
+            const Rgb board{214, 170, 110};
+            c.fill(x + 18, y + 20, 5, h - 22, {110, 70, 36});
+            c.outlined(x + 3, y + 3, w - 6, 22, board, shade(board, 0.35), 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+            for (int i = 0; i < 3; ++i) c.fill(x + 9, y + 9 + 5 * i, w - 18 - (i == 2 ? 8 : 0), 2, shade(board, 0.45));
+            break;
+        }
+        case kSavePoint: {
+            // A stone on a plinth with a glowing star.
+            c.glow(x + w / 2.0, y + h * 0.42, w * 0.46, {150, 230, 255}, 160);
+            c.outlined(x + 14, y + h - 16, w - 28, 14, {150, 150, 164}, {50, 50, 62}, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(x + 24, y + 12, w - 48, h - 30, {120, 180, 230}, {30, 60, 100}, 2, [](double u, double v) { return roundBox(u, v, 0.6); });
+            c.outlined(x + w / 2 - 12, y + 24, 24, 24, {255, 246, 180}, {120, 100, 30}, 2, star);
+            c.text(x + w / 2 - Canvas::textWidth("SAVE", 2) / 2, y + h - 13, "SAVE", kWhite, 2);
+            break;
+        }
+        case kCucumber:
+            c.outlined(x + 4, y + 12, w - 8, 16, {90, 190, 80}, {20, 60, 20}, 2, ellipse);
+            for (int i = 0; i < 4; ++i) c.disc(x + 11 + 6 * i, y + 18 + (i % 2) * 4, 1.2, {200, 240, 190});
+            c.fill(x + w - 8, y + 17, 5, 5, {120, 90, 40});
+            break;
+        case kLifeItem:
+        case kBigLifeItem:
+            if (r.value == kLifeItem) c.outlined(x + 2, y + 2, w - 4, h - 4, {200, 230, 255}, {120, 160, 210}, 1, ellipse);
+            c.outlined(x + w / 6, y + h / 5, w * 2 / 3, h * 2 / 3, {232, 48, 72}, {50, 10, 20}, 2, heart);
+            c.disc(x + w * 0.38, y + h * 0.38, w * 0.06, {255, 190, 200});
+            break;
+        case kItemBlock:
+        case kItemBlockUsed: {
+            const bool used = r.value == kItemBlockUsed;
+            const Rgb col = used ? Rgb{130, 110, 96} : Rgb{240, 180, 50};
+            c.fill(x, y, w, h, shade(col, 0.45));
+            c.fill(x + 2, y + 2, w - 4, h - 4, col);
+            c.fill(x + 4, y + 4, w - 8, 3, shade(col, 1.2));
+            for (int cx : {x + 5, x + w - 7})
+                for (int cy : {y + 5, y + h - 7}) c.disc(cx + 1, cy + 1, 1.5, shade(col, 0.45));
+            if (!used) {  // a question mark
+                c.line(x + 14, y + 14, x + 17, y + 10, 4, {110, 60, 10});
+                c.line(x + 17, y + 10, x + 25, y + 11, 4, {110, 60, 10});
+                c.line(x + 25, y + 11, x + 25, y + 17, 4, {110, 60, 10});
+                c.line(x + 25, y + 17, x + 20, y + 21, 4, {110, 60, 10});
+                c.line(x + 20, y + 21, x + 20, y + 25, 4, {110, 60, 10});
+                c.disc(x + 20, y + 31, 2.5, {110, 60, 10});
+            }
+            break;
+        }
+        case kEnergyUp:
+            c.outlined(x + 15, y + 3, 10, 10, {200, 210, 230}, {50, 60, 80}, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(x + 6, y + 10, w - 12, h - 12, {250, 200, 60}, {100, 70, 10}, 2, ellipse);
+            c.line(x + 22, y + 16, x + 16, y + 26, 3, {255, 255, 255});
+            c.line(x + 16, y + 26, x + 24, y + 26, 3, {255, 255, 255});
+            c.line(x + 24, y + 26, x + 18, y + 34, 3, {255, 255, 255});
+            break;
+        case kWorldGate:
+            c.glow(x + w / 2.0, y + h / 2.0, w * 0.5, {255, 230, 150}, 200);
+            for (int yy = y; yy < y + h; ++yy)
+                for (int xx = x; xx < x + w; ++xx) {
+                    const double d = std::hypot(xx + 0.5 - x - w / 2.0, yy + 0.5 - y - h / 2.0) / (w * 0.42);
+                    if (d >= 0.78 && d <= 1.0) c.put(xx, yy, {250, 214, 90});
+                }
+            c.outlined(x + w / 2 - 14, y + h / 2 - 14, 28, 28, {255, 255, 230}, {150, 110, 30}, 2, star);
+            break;
+        case kArrowRight: drawArrow(c, r, 1, 0); break;
+        case kArrowDown: drawArrow(c, r, 0, 1); break;
+        case kArrowLeft: drawArrow(c, r, -1, 0); break;
+        case kArrowUp: drawArrow(c, r, 0, -1); break;
+        case kEndingFriend:
+            for (int f = 0; f < 2; ++f) {
+                const Region cell{x + 50 * f, y, 50, 50, Shape::Thing, 0, nullptr};
+                drawCreature(c, cell.x, cell.y + (f ? 2 : 0), 50, 50, {250, 180, 210}, 0, f ? 1 : -1);
+            }
+            break;
+        case kLift:
+        case kLiftTurning:
+        case kLiftFalling: drawLiftPicture(c, r, r.value); break;
+        case kGateLeafV:  // three frames side by side, four leaves down: iron bars with bolts
+            for (int f = 0; f < 3; ++f)
+                for (int i = 0; i < 4; ++i) {
+                    const int lx = x + 19 * f, ly = y + 40 * i;
+                    c.fill(lx + 1, ly, 17, 40, {70, 74, 90});
+                    c.fill(lx + 3, ly + 1, 13, 38, {140, 146, 170});
+                    c.fill(lx + 8, ly + 1, 3, 38, {100, 104, 126});
+                    c.disc(lx + 9.5, ly + 6, 1.5, {230, 230, 240});
+                    c.disc(lx + 9.5, ly + 34, 1.5, {230, 230, 240});
+                }
+            break;
+        case kGateLeafH:
+            for (int f = 0; f < 6; ++f)
+                for (int i = 0; i < 2; ++i) {
+                    const int lx = x + 40 * i, ly = y + 19 * f + (f >= 3 ? 0 : 0);
+                    c.fill(lx, ly + 1, 40, 17, {70, 74, 90});
+                    c.fill(lx + 1, ly + 3, 38, 13, {140, 146, 170});
+                    c.fill(lx + 1, ly + 8, 38, 3, {100, 104, 126});
+                    c.disc(lx + 6, ly + 9.5, 1.5, {230, 230, 240});
+                    c.disc(lx + 34, ly + 9.5, 1.5, {230, 230, 240});
+                }
+            break;
+        case kWind:
+            for (int i = 0; i < 4; ++i) {
+                const double lx = x + 14 + 17 * i;
+                c.line(lx, y + h - 8, lx, y + 20 + (i % 2) * 8, 3, {200, 240, 255});
+                c.line(lx, y + 14 + (i % 2) * 8, lx - 6, y + 24 + (i % 2) * 8, 3, {200, 240, 255});
+                c.line(lx, y + 14 + (i % 2) * 8, lx + 6, y + 24 + (i % 2) * 8, 3, {200, 240, 255});
+            }
+            break;
+        case kFanOn:
+        case kFanOff: {
+            const bool on = r.value == kFanOn;
+            c.outlined(x + 6, y + 6, w - 12, h - 12, {90, 96, 116}, {40, 42, 56}, 3, ellipse);
+            for (int i = 0; i < 3; ++i) {
+                const double a = i * 2.094 + (on ? 0.4 : 0);
+                c.line(x + w / 2.0, y + h / 2.0, x + w / 2.0 + 26 * std::cos(a), y + h / 2.0 + 26 * std::sin(a), 9,
+                       on ? Rgb{160, 230, 255} : Rgb{130, 130, 140});
+            }
+            c.disc(x + w / 2.0, y + h / 2.0, 6, on ? Rgb{250, 220, 90} : Rgb{80, 80, 90});
+            break;
+        }
+        case kFireSpout:
+            c.outlined(x + 6, y + 16, 28, 22, {110, 100, 100}, {40, 30, 30}, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(x + 12, y + 2, 16, 18, {255, 150, 50}, {150, 40, 10}, 2, [](double u, double v) { return ellipse(u, v * 0.8 + 0.2) || (std::fabs(u) < (1 + v) * 0.4); });
+            c.disc(x + 20, y + 12, 3, {255, 240, 150});
+            break;
+        case kCarryBlock:
+            drawBlockFace(c, x, y, w, h, {110, 160, 210});
+            c.fill(x + 8, y + 8, 24, 4, {40, 60, 90});
+            c.fill(x + 8, y + 28, 24, 4, {40, 60, 90});
+            break;
+        case kCrusher:
+            drawBlockFace(c, x, y, w, h, {120, 124, 140});
+            for (int bx : {x + 8, x + w - 12})
+                for (int by : {y + 8, y + h - 12}) c.disc(bx + 2, by + 2, 3, {70, 72, 86});
+            c.fill(x + 18, y + 26, 14, 4, kInk);  // frowning brows
+            c.fill(x + w - 32, y + 26, 14, 4, kInk);
+            c.disc(x + 25, y + 38, 5, kWhite);
+            c.disc(x + w - 25, y + 38, 5, kWhite);
+            c.disc(x + 25, y + 39, 2.5, kInk);
+            c.disc(x + w - 25, y + 39, 2.5, kInk);
+            for (int i = 0; i < 5; ++i) c.fill(x + 6 + 14 * i, y + h - 8, 10, 6, {200, 204, 214});  // teeth below
+            break;
+        case kCrate:
+            drawBlockFace(c, x, y, w, h, {190, 140, 80});
+            c.line(x + 6, y + 6, x + w - 6, y + h - 6, 5, {120, 80, 40});
+            c.line(x + w - 6, y + 6, x + 6, y + h - 6, 5, {120, 80, 40});
+            c.fill(x + 4, y + 4, w - 8, 4, {120, 80, 40});
+            c.fill(x + 4, y + h - 8, w - 8, 4, {120, 80, 40});
+            break;
+        case kSpikeStrip:
+        case kStoneStrip:
+            for (int px = x; px < x + w; px += 20) {
+                if (r.value == kStoneStrip) {
+                    drawBlockFace(c, px, y + 4, 20, 32, {170, 160, 150});
+                } else {
+                    c.fill(px, y + 16, 20, 8, {90, 94, 108});
+                    c.outlined(px + 1, y + 4, 18, 32, {210, 214, 224}, {70, 74, 88}, 1, [](double u, double v) { return std::fabs(v) <= (u + 1) / 2; });
+                }
+            }
+            c.fill(x + w - 6, y, 6, h, {70, 74, 88});  // the base
+            break;
+        case kRockBlock:
+            drawBlockFace(c, x, y, w, h, {140, 130, 120});
+            c.disc(x + 14, y + 14, 5, {110, 100, 92});
+            c.disc(x + 27, y + 25, 6, {110, 100, 92});
+            break;
+        case kHiddenBlock:
+            drawBlockFace(c, x, y, w, h, {150, 200, 170});
+            c.outlined(x + 12, y + 12, 16, 16, {255, 255, 255}, {60, 110, 80}, 2, star);
+            break;
+        case kDashBlock:
+            drawBlockFace(c, x, y, w, h, {200, 120, 80});
+            for (int i = 0; i < 3; ++i) c.line(x + 8, y + 10 + 10 * i, x + 30, y + 10 + 10 * i, 3, {250, 220, 180});
+            c.line(x + 30, y + 6, x + 30, y + 34, 2, {90, 40, 20});
+            break;
+        case kBeltLeft:
+        case kBeltRight: {
+            const int d = r.value == kBeltLeft ? -1 : 1;
+            c.fill(x, y + 4, w, h - 8, {60, 62, 70});
+            c.fill(x + 1, y + 6, w - 2, h - 12, {100, 104, 116});
+            for (int i = 0; i < 2; ++i) {
+                const double cx = x + 12 + 16 * i;
+                c.line(cx - 5 * d, y + 12, cx + 5 * d, y + 20, 3, {250, 220, 90});
+                c.line(cx + 5 * d, y + 20, cx - 5 * d, y + 28, 3, {250, 220, 90});
+            }
+            break;
+        }
+        case kOneTimeBlock: drawBlockFace(c, x, y, w, h, {60, 150, 200}); c.disc(x + 20, y + 20, 6, {220, 240, 255}); break;
+        case kHoldBlockOff:
+            for (int i = 0; i < w; i += 4) {
+                c.fill(x + i, y, 2, 2, {230, 170, 60});
+                c.fill(x + i, y + h - 2, 2, 2, {230, 170, 60});
+                c.fill(x, y + i, 2, 2, {230, 170, 60});
+                c.fill(x + w - 2, y + i, 2, 2, {230, 170, 60});
+            }
+            break;
+        case kHoldBlockOn: drawBlockFace(c, x, y, w, h, {230, 170, 60}); c.fill(x + 16, y + 8, 8, 24, {120, 80, 20}); break;
+        case kMoveBlock:
+            drawBlockFace(c, x, y, w, h, {70, 130, 200});
+            c.line(x + 8, y + 20, x + 32, y + 20, 3, kWhite);
+            c.line(x + 26, y + 14, x + 32, y + 20, 3, kWhite);
+            c.line(x + 26, y + 26, x + 32, y + 20, 3, kWhite);
+            break;
+        case kNearBlock:
+            drawBlockFace(c, x, y, w, h, {160, 170, 230});
+            c.disc(x + 20, y + 20, 8, kWhite);
+            c.disc(x + 20, y + 20, 4, {60, 60, 120});
+            break;
+        default:
+            for (int f = 0; f * 40 < w; ++f) drawThingCell(c, r.value, x + 40 * f, y, f);
+            break;
+    }
+}
+
+// The world select's map: the world map's landscape with each world's tile on it, the
+// world's own picture (its backgrounds' colours) above its name.
+void drawWorldSelectMap(Canvas& c, const Region& r) {
+    drawLandscape(c, r.x, r.y, r.w, r.h, 1);
+    static const int kTiles[6][2] = {{20, 176}, {52, 314}, {190, 314}, {328, 314}, {466, 314}, {496, 176}};
+    static const char* const kNames[6] = {"HOME", "WORLD 1", "WORLD 2", "WORLD 3", "WORLD 4", "WORLD 5"};
+    c.shadowed(r.x + 20, r.y + 20, "WORLD SELECT", kWhite, 4);
+    for (int w = 0; w < 6; ++w) {
+        const int x = r.x + kTiles[w][0], y = r.y + kTiles[w][1];
+        const Family f = layerFamily(w == 0 ? 6 : w);
+        c.fill(x, y, 120, 120, kPanelFill);
+        c.clip(x + 6, y + 6, 108, 84);
+        for (int yy = y + 6; yy < y + 90; ++yy) c.fill(x + 6, yy, 108, 1, hsv(f.hue, f.sat + 0.2, 0.40 + 0.15 * (yy - y) / 84.0));
+        for (int xx = x + 6; xx < x + 114; ++xx) {
+            const int top = static_cast<int>(hillLine(xx - x, 108, y + 62, 10, w + 1));
+            c.fill(xx, top, 1, y + 90 - top, hsv(f.hue + 24, f.sat + 0.25, 0.62));
+        }
+        if (w == 0) {  // the witch's house
+            c.fill(x + 44, y + 46, 32, 24, {200, 170, 130});
+            c.outlined(x + 38, y + 26, 44, 22, {150, 60, 60}, {60, 20, 20}, 2, [](double u, double v) { return std::fabs(u) <= (v + 1) / 2; });
+            c.fill(x + 56, y + 56, 8, 14, {90, 60, 30});
+        } else {
+            c.shadowed(x + 60 - Canvas::textWidth(std::to_string(w), 6) / 2, y + 24, std::to_string(w), kWhite, 6);
+        }
+        c.unclip();
+        c.fill(x, y + 90, 120, 30, {206, 222, 255});
+        const int scale = Canvas::textWidth(kNames[w], 3) <= 104 ? 3 : 2;
+        c.text(x + (120 - Canvas::textWidth(kNames[w], scale)) / 2, y + 105 - 5 * scale / 2, kNames[w], kInk, scale);
+    }
 }
 
 // ---------------------------------------------------------------- portraits

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing the stand-in sheets and writing them as PNG.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "standin_tables.h"
@@ -22,6 +23,11 @@ Image drawSheet(const ImageEntry& entry);
 constexpr uint8_t kPlayerR = 70, kPlayerG = 235, kPlayerB = 90;
 // The rule that finds the player's body on a picture.
 constexpr bool isPlayerColour(uint8_t r, uint8_t g, uint8_t b) { return g >= 200 && r <= 120 && b <= 130; }
+
+// The labels in the game's language (words with characters beyond ASCII) are drawn with the
+// stand-in font the build renders: its font file and glyph sheets read from `fontDir`. Call
+// before drawing; without a font those labels are left out. False when the font cannot be read.
+bool useLabelFont(const std::string& fontDir);
 
 // PNG bytes (8-bit RGBA, no time stamp): the same image always gives the same bytes.
 // Empty on failure.

@@ -7,6 +7,11 @@ namespace standin {
 namespace {
 
 using L = Look;
+
+std::vector<Region> joined(std::vector<Region> a, const std::vector<Region>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 using R = Region;
 constexpr Shape kPanel = Shape::Panel, kPlate = Shape::Plate, kWords = Shape::Words, kFrame = Shape::Frame;
 
@@ -23,14 +28,16 @@ std::vector<Region> hudRegions() {
     r.push_back({300, 185, 300, 10, Shape::Bar, 1, nullptr});
     r.push_back({0, 195, 48, 27, Shape::ToolIcon, 100, nullptr});  // the mushroom counter's icon
     r.push_back({0, 256, 640, 480, kPanel, 1, "GAME OVER"});
+    r.push_back({213, 256 + 330, 300, 30, kWords, 1, "PRESS Z TO RETRY"});  // the item key by default
     return r;
 }
 
 // The item window.
 std::vector<Region> itemWindowRegions() {
-    static const char* const kTools[] = {"DRILL", "STUN SHOT", "BOMB", "ARM", "STATUE", "WALL SHOES", "DASH SHOES",
-                                         "WATER JET"};
-    std::vector<Region> r = {{0, 0, 640, 400, kPanel, 0, "ITEMS"}, {640, 0, 100, 30, kFrame, 0, nullptr},
+    // In the game's language, as the tools' own windows name them.
+    static const char* const kTools[] = {"ドリル", "シビレ弾", "爆弾", "のびーるアーム", "お地蔵", "カベ歩きぐつ",
+                                         "ハイパーダッシュぐつ", "ジェット"};
+    std::vector<Region> r = {{0, 0, 640, 400, kPanel, 0, "アイテム"}, {640, 0, 100, 30, kFrame, 0, nullptr},
                              {0, 458, 50, 50, Shape::Ring, 0, nullptr}, {0, 508, 345, 67, kPlate, 2, nullptr},
                              {0, 575, 347, 80, kPanel, 0, nullptr},     {0, 655, 390, 544, Shape::Landscape, 6, nullptr},
                              {836, 400, 75, 49, Shape::ToolIcon, 101, nullptr},
@@ -38,9 +45,9 @@ std::vector<Region> itemWindowRegions() {
                              {885, 414, 23, 23, kWords, 0, "X"}};
     for (int i = 0; i < 5; ++i) r.push_back({348, 400 + 51 * i, 245, 51, kPlate, 0, kTools[i]});
     for (int i = 5; i < 8; ++i) r.push_back({591, 400 + 51 * (i - 5), 245, 51, kPlate, 0, kTools[i]});
-    r.push_back({591, 553, 245, 51, kPlate, 0, "HEAL ITEM"});
-    r.push_back({591, 604, 245, 51, kPlate, 0, "RETURN ITEM"});
-    for (int c = 0; c < 10; ++c) r.push_back({392, 658 + 66 * c, 345, 66, kWords, 0, c < 8 ? kTools[c] : c == 8 ? "HEAL ITEM" : "RETURN ITEM"});
+    r.push_back({591, 553, 245, 51, kPlate, 0, "回復アイテム"});
+    r.push_back({591, 604, 245, 51, kPlate, 0, "帰り玉"});
+    for (int c = 0; c < 10; ++c) r.push_back({392, 658 + 66 * c, 345, 66, kWords, 0, c < 8 ? kTools[c] : c == 8 ? "回復アイテム" : "帰り玉"});
     return r;
 }
 
@@ -62,7 +69,114 @@ std::vector<Region> titleRegions() {
             {0, 862, 168, 178, kFrame, 0, nullptr},
             {168, 862, 168, 178, kFrame, 1, nullptr},
             {336, 863, 168, 60, kFrame, 0, nullptr},
-            {594, 481, 444, 444, Shape::Ring, 0, nullptr}};
+            {594, 481, 444, 444, Shape::Ring, 0, nullptr},
+            {1038, 480, 454, 446, kPanel, 0, "記録"}};
+}
+
+// The records window's plates, one behind each achievement's line and one behind the play time.
+std::vector<Region> recordPlates() {
+    std::vector<Region> r;
+    for (int i = 0; i < 9; ++i) r.push_back({1038 + 6, 480 + 40 + 40 * i, 442, 34, Shape::Frame, 2, nullptr});
+    r.push_back({1038 + 6, 480 + 400, 442, 34, Shape::Frame, 3, nullptr});
+    return r;
+}
+
+// The options, the key configuration and its two boxes.
+std::vector<Region> configRegions() {
+    std::vector<Region> r = {
+        {640, 0, 150, 26, Shape::Digits, 15, "0123456789"},
+        {640, 25, 240, 270, kPanel, 0, nullptr},
+        {880, 25, 124, 124, Shape::Ring, 1, nullptr},
+        {640, 324, 58, 38, kPlate, 1, "ON"},
+        {748, 324, 58, 38, kPlate, 0, "OFF"},
+        {640, 480, 220, 28, Shape::Digits, 20, "0123456789:"},
+        {640, 509, 155, 28, kFrame, 1, nullptr},
+        {0, 480, 640, 480, Shape::Landscape, 7, nullptr},
+        {0, 960, 380, 200, kPanel, 0, "RESET EVERY KEY"},
+        {100, 960 + 102, 180, 22, kWords, 1, "YES"},
+        {100, 960 + 147, 180, 22, kWords, 1, "NO"},
+        {380, 960, 380, 200, kPanel, 1, "KEYS RESET"},
+    };
+    // The options' rows, each label beside its cursor.
+    static const char* const kRows[] = {"MUSIC", "SOUNDS", "KEYS", "FILTER", "BACK"};
+    for (int i = 0; i < 5; ++i) r.push_back({650, 25 + 4 + 60 * i, 110, 20, kWords, 1, kRows[i]});
+    // The key configuration: its title, buttons, and a label and a slot for each key.
+    r.push_back({20, 480 + 14, 400, 30, kWords, 1, "KEY CONFIGURATION"});
+    r.push_back({52, 540, 120, 28, kPlate, 0, "BACK"});
+    r.push_back({215, 540, 120, 28, kPlate, 0, "SET"});
+    r.push_back({510, 540, 120, 28, kPlate, 0, "RESET"});
+    static const char* const kKeys[] = {"UP", "DOWN", "LEFT", "RIGHT", "USE TOOL", "JUMP",
+                                        "DASH", "ITEMS", "NEXT TOOL", "LAST TOOL", "PAUSE"};
+    for (int i = 0; i < 11; ++i) {
+        r.push_back({40, 587 + 30 * i, 170, 28, kWords, 1, kKeys[i]});
+        r.push_back({215, 587 + 30 * i, 120, 28, kPanel, 0, nullptr});
+    }
+    return r;
+}
+
+// The shop's menu, its list of goods with their prices, the cursor and the message panel; the
+// labels in the game's language, as the shop's lines are.
+std::vector<Region> shopRegions() {
+    std::vector<Region> r = {
+        {289, 0, 248, 261, kPanel, 0, "なんでも屋"},
+        {537, 0, 442, 354, kPanel, 0, "キノコと交換"},
+        {501, 261, 36, 35, Shape::Ring, 1, nullptr},
+        {425, 354, 599, 108, kPanel, 0, nullptr},
+    };
+    static const char* const kMenu[] = {"ヒント", "買い物", "さよなら"};
+    for (int i = 0; i < 3; ++i) r.push_back({289 + 80, 60 + 48 * i + 5, 150, 24, kWords, 1, kMenu[i]});
+    static const char* const kGoods[] = {"回復アイテム", "帰り玉", "秘蔵のキノコ", "休んでセーブ", "やめる"};
+    static const char* const kPrices[] = {"100", "100", "999", "10", nullptr};
+    for (int i = 0; i < 5; ++i) {
+        r.push_back({537 + 130, 110 + 40 * i + 2, 290, 30, Shape::Frame, 2, nullptr});
+        r.push_back({537 + 134, 110 + 40 * i + 5, 190, 24, kWords, 1, kGoods[i]});
+        if (kPrices[i]) {
+            r.push_back({537 + 318, 110 + 40 * i + 6, 40, 22, Shape::ToolIcon, 100, nullptr});  // a mushroom
+            r.push_back({537 + 352, 110 + 40 * i + 5, 64, 24, kWords, 1, kPrices[i]});
+        }
+    }
+    return r;
+}
+
+// The common objects: each thing the stage shows from the sheet, one picture each.
+std::vector<Region> commonObjectRegions() {
+    using T = Shape;
+    std::vector<Region> r = {
+        {0, 0, 40, 80, T::Thing, kWarpDoor, nullptr},      {40, 0, 40, 80, T::Thing, kWitch, nullptr},
+        {120, 0, 40, 40, T::Thing, kSignPost, nullptr},    {160, 0, 80, 80, T::Thing, kLockedDoor, nullptr},
+        {240, 0, 40, 40, T::ToolIcon, 101, nullptr},       {320, 0, 80, 80, T::Thing, kSavePoint, nullptr},
+        {400, 0, 40, 40, T::ToolIcon, 100, nullptr},       {400, 40, 40, 40, T::ToolIcon, 102, nullptr},
+        {520, 0, 40, 40, T::Thing, kCucumber, nullptr},    {520, 40, 40, 40, T::Thing, kLifeItem, nullptr},
+        {560, 0, 40, 40, T::Thing, kItemBlock, nullptr},   {600, 0, 40, 40, T::Thing, kItemBlockUsed, nullptr},
+        {560, 40, 40, 40, T::Thing, kEnergyUp, nullptr},   {640, 0, 80, 80, T::Thing, kWorldGate, nullptr},
+        {0, 160, 480, 360, kPanel, 0, nullptr},            {481, 161, 83, 83, T::Ring, 1, nullptr},
+        {200, 560, 40, 80, T::Thing, kCollector, nullptr}, {0, 560, 58, 58, T::Thing, kBigLifeItem, nullptr},
+    };
+    for (int t = 0; t < 12; ++t) r.push_back({80 * t, 80, 80, 80, T::ToolIcon, t, nullptr});
+    for (int a = 0; a < 4; ++a) r.push_back({520 + 80 * a, 280, 80, 80, T::Thing, kArrowRight + a, nullptr});
+    const Region more[] = {
+        {81, 561, 100, 50, T::Thing, kEndingFriend, nullptr},
+        {0, 520, 120, 40, T::Thing, kLift, nullptr},           {120, 520, 120, 40, T::Thing, kLift, nullptr},
+        {240, 520, 120, 40, T::Thing, kLiftTurning, nullptr},  {360, 520, 120, 40, T::Thing, kLiftFalling, nullptr},
+        {600, 160, 80, 40, T::Thing, kLiftFalling, nullptr},   {680, 160, 80, 40, T::Thing, kLiftTurning, nullptr},
+        {760, 160, 80, 40, T::Thing, kLiftTurning, nullptr},   {840, 160, 80, 40, T::Thing, kLift, nullptr},
+        {920, 160, 80, 40, T::Thing, kLift, nullptr},
+        {600, 360, 57, 160, T::Thing, kGateLeafV, nullptr},    {680, 360, 80, 114, T::Thing, kGateLeafH, nullptr},
+        {600, 200, 80, 80, T::Thing, kWind, nullptr},          {680, 200, 80, 80, T::Thing, kFanOn, nullptr},
+        {760, 200, 80, 80, T::Thing, kFanOff, nullptr},        {840, 200, 80, 80, T::Thing, kWind, nullptr},
+        {840, 0, 40, 40, T::Thing, kFireSpout, nullptr},       {720, 40, 40, 40, T::Thing, kCarryBlock, nullptr},
+        {720, 0, 120, 40, T::Thing, kWarpBlock, nullptr},
+    };
+    r.insert(r.end(), std::begin(more), std::end(more));
+    return r;
+}
+
+// The world select: the map with every world's picture and name, the lock, the frame, the marker.
+std::vector<Region> worldSelectRegions() {
+    return {{0, 0, 640, 480, Shape::Landscape, 10, nullptr},
+            {640, 0, 120, 120, kPlate, 0, "LOCKED"},
+            {762, 0, 120, 120, kFrame, 5, nullptr},
+            {884, 0, 61, 61, Shape::Ring, 1, nullptr}};
 }
 
 // The pause menu and the world maps.
@@ -79,27 +193,107 @@ std::vector<Region> pauseRegions() {
                              {640, 101, 148, 69, kWords, 0, "RESUME|RETRY|TITLE"},
                              {807, 0, 167, 101, kPanel, 0, nullptr},
                              {789, 101, 148, 69, kWords, 0, "SURE|YES|NO"},
-                             {640, 170, 154, 20, kPlate, 2, nullptr}};
+                             {640, 170, 154, 20, kFrame, 1, nullptr}};
     static const char* const kWorlds[] = {"WORLD 1", "WORLD 2", "WORLD 3", "WORLD 4", "WORLD 5"};
     for (int i = 0; i < 5; ++i) r.push_back({642, 191 + 27 * i, 253, 27, kPlate, 1, kWorlds[i]});
     return r;
 }
 
 // A world's map-name sheet: the card and one name plate a map, four a row.
+// Only the cells of the world's maps are named; world 0 (the witch's house) shows the seventh
+// cell of world 1's sheet for all of its maps, which world 1's six maps leave free.
 std::vector<Region> mapNameRegions(int world) {
+    static const int kMaps[6] = {2, 6, 12, 15, 20, 20};
     static std::vector<std::string> names[6];
     std::vector<std::string>& own = names[world];
     if (own.empty())
-        for (int m = 1; m <= 20; ++m) own.push_back(std::to_string(world) + "-" + std::to_string(m));
+        for (int m = 1; m <= kMaps[world]; ++m) own.push_back("ROOM " + std::to_string(world) + "-" + std::to_string(m));
     std::vector<Region> r = {{0, 0, 299, 179, kPanel, 0, "NOW ENTERING"}};
-    for (int m = 1; m <= 20; ++m) {
+    for (int m = 1; m <= kMaps[world]; ++m) {
         int row = (m - 1) / 4;
-        r.push_back({244 * ((m - 1) % 4), 180 + 79 * row, 244, row < 4 ? 79 : 78, kPlate, 0, own[m - 1].c_str()});
+        r.push_back({244 * ((m - 1) % 4), 180 + 79 * row, 244, row < 3 ? 79 : 78, kPlate, 0, own[m - 1].c_str()});
     }
+    if (world == 1) r.push_back({488, 259, 244, 79, kPlate, 0, "WITCH HOUSE"});
     return r;
 }
 
+// The enemies' figures larger than a cell and the enemies' heavy things.
+std::vector<Region> enemyRegions() {
+    const auto cells = [](int hue, int w, int h) { return hue + 1000 * w + 100000 * h; };
+    return {
+        {200, 0, 80, 80, Shape::Thing, kCrusher, nullptr},
+        {280, 0, 80, 80, Shape::Thing, kCrate, nullptr},
+        {40, 80, 240, 40, Shape::Thing, kSpikeStrip, nullptr},
+        {40, 120, 240, 40, Shape::Thing, kStoneStrip, nullptr},
+        {120, 160, 192, 96, Shape::Creatures, cells(355, 48, 48), nullptr},  // the swaying flyer
+        {120, 256, 192, 96, Shape::Creatures, cells(8, 48, 48), nullptr},  // the flyer
+        {640, 0, 192, 96, Shape::Creatures, cells(20, 48, 48), nullptr},     // a rabbit, stunned last
+        {640, 192, 192, 96, Shape::Creatures, cells(40, 48, 48), nullptr},   // the other rabbit
+        {832, 0, 160, 56, Shape::Creatures, cells(12, 40, 56), nullptr},     // the jumper
+        {360, 120, 160, 100, Shape::Creatures, cells(350, 40, 50), nullptr}, // the straight flyer
+        // The walkers' and flyers' strips of 40-pixel cells: three frames left, three right.
+        {360, 0, 240, 40, Shape::Creatures, cells(15, 40, 40), nullptr},
+        {360, 80, 240, 40, Shape::Creatures, cells(30, 40, 40), nullptr},
+        {360, 240, 240, 40, Shape::Creatures, cells(36, 40, 40), nullptr},
+        {360, 280, 240, 40, Shape::Creatures, cells(340, 40, 40), nullptr},  // the big doll's dolls
+        {360, 40, 120, 40, Shape::Creatures, cells(24, 40, 40), nullptr},    // the bouncing flyer
+    };
+}
+
+// The map chips' sheet: the blocks and switches the stage objects draw from it.
+std::vector<Region> mapChipRegions() {
+    using T = Shape;
+    return {
+        {80, 400, 240, 40, T::Thing, kCrumbleBlock, nullptr}, {0, 400, 40, 40, T::Thing, kRockBlock, nullptr},
+        {40, 160, 40, 40, T::Thing, kHiddenBlock, nullptr},   {360, 0, 40, 40, T::Thing, kDashBlock, nullptr},
+        {240, 120, 40, 40, T::Thing, kBeltLeft, nullptr},     {280, 120, 40, 40, T::Thing, kBeltRight, nullptr},
+        {440, 120, 80, 40, T::Thing, kOneTimeOn, nullptr},    {440, 160, 80, 40, T::Thing, kOneTimeOff, nullptr},
+        {400, 240, 40, 40, T::Thing, kOneTimeBlock, nullptr}, {0, 200, 80, 40, T::Thing, kHoldSwitch, nullptr},
+        {80, 200, 40, 40, T::Thing, kHoldBlockOff, nullptr},  {120, 200, 40, 40, T::Thing, kHoldBlockOn, nullptr},
+        {360, 120, 80, 40, T::Thing, kTimedAppear, nullptr},  {360, 160, 80, 40, T::Thing, kTimedHidden, nullptr},
+        {360, 200, 80, 40, T::Thing, kTimedMove, nullptr},    {360, 320, 40, 40, T::Thing, kMoveBlock, nullptr},
+        {200, 40, 80, 40, T::Thing, kColourSwitchRed, nullptr}, {280, 40, 80, 40, T::Thing, kColourSwitchBlue, nullptr},
+        {360, 40, 80, 40, T::Thing, kColourSwitchYellow, nullptr}, {520, 280, 40, 40, T::Thing, kNearBlock, nullptr},
+    };
+}
+
 }  // namespace
+
+const std::vector<ChipCell>& mapChipCells() {
+    static const std::vector<ChipCell> cells = [] {
+        std::vector<ChipCell> v;
+        auto run = [&](int first, int last, int x, int y, Chip k) {
+            for (int c = first; c <= last; ++c) v.push_back({x + 40 * (c - first), y, k, c});
+        };
+        run(1, 5, 0, 0, Chip::Ground);
+        run(6, 10, 0, 40, Chip::Ledge);
+        run(11, 13, 0, 80, Chip::Ground);
+        run(14, 16, 0, 120, Chip::Ledge);
+        v.push_back({200, 0, Chip::Ice, 20});
+        v.push_back({240, 0, Chip::Spring, 21});
+        v.push_back({360, 240, Chip::Appearing, 26});
+        v.push_back({360, 280, Chip::Vanishing, 27});
+        run(31, 34, 200, 160, Chip::Spikes);
+        for (int c = 40; c <= 45; ++c)
+            v.push_back({40 * c - 1400, 80, c % 2 ? Chip::SwitchShut : Chip::SwitchOpen, (c - 40) / 2});
+        v.push_back({80, 160, Chip::Ladder, 50});
+        v.push_back({120, 160, Chip::Hook, 51});
+        run(60, 62, 0, 240, Chip::Ground);
+        run(63, 65, 0, 280, Chip::Ground);
+        run(66, 68, 0, 320, Chip::Ledge);
+        for (int c = 72; c <= 74; ++c) v.push_back({120, 40 * c - 2640, Chip::Ground, c});
+        run(75, 77, 160, 240, Chip::Ground);
+        run(78, 80, 160, 280, Chip::Ledge);
+        run(81, 89, 122, 360, Chip::Ground);  // this row starts two pixels in
+        run(90, 98, 0, 440, Chip::Ledge);
+        run(99, 100, 440, 240, Chip::Ground);
+        run(101, 103, 400, 280, Chip::Ground);
+        run(104, 106, 400, 320, Chip::Ledge);
+        v.push_back({560, 280, Chip::Lock, 0});
+        return v;
+    }();
+    return cells;
+}
 
 // Sizes cover the largest source rectangle the game takes from each sheet, rounded
 // up. Background layers keep the layer sizes the maps declare, so wrapped scrolling
@@ -107,13 +301,9 @@ std::vector<Region> mapNameRegions(int world) {
 const std::vector<ImageEntry>& imageTable() {
     static const std::vector<ImageEntry> table = {
         // Front end.
-        {"img/system/title.png", 1760, 1560, L::Panels, 0, {}, titleRegions()},
-        {"img/system/config.png", 1520, 1200, L::Panels, 0, {}, {{0, 480, 640, 480, Shape::Landscape, 7, nullptr}}},
-        {"img/system/worldselect.png", 1040, 640, L::Panels, 0, {},
-         {{0, 0, 640, 480, Shape::Landscape, 1, nullptr},
-          {640, 0, 120, 120, kPlate, 0, "LOCKED"},
-          {762, 0, 120, 120, kFrame, 5, nullptr},
-          {884, 0, 61, 61, Shape::Ring, 1, nullptr}}},
+        {"img/system/title.png", 1760, 1560, L::Panels, 0, {}, joined(titleRegions(), recordPlates())},
+        {"img/system/config.png", 1520, 1200, L::Panels, 0, {}, configRegions()},
+        {"img/system/worldselect.png", 1040, 640, L::Panels, 0, {}, worldSelectRegions()},
         // Background layers.
         {"img/BG/BG_01.png", 2048, 512, L::FarLayer, 1, {}, {}},
         {"img/BG/BG_front.png", 2048, 512, L::NearLayer, 1, {}, {}},
@@ -128,13 +318,13 @@ const std::vector<ImageEntry>& imageTable() {
         {"img/BG/BG_05.png", 2048, 512, L::FarLayer, 5, {}, {}},
         {"img/BG/BG_05_front.png", 2048, 512, L::NearLayer, 5, {}, {}},
         // World sheets.
-        {"img/mapchip.png", 800, 560, L::MapChips, 0, {}, {}},
-        {"img/enemy.png", 1040, 520, L::Enemies, 0, {}, {}},
-        {"img/commonobj.png", 1040, 720, L::Objects, 0, {}, {}},
+        {"img/mapchip.png", 800, 560, L::MapChips, 0, {}, mapChipRegions()},
+        {"img/enemy.png", 1040, 520, L::Enemies, 0, {}, enemyRegions()},
+        {"img/commonobj.png", 1040, 720, L::Objects, 0, {}, commonObjectRegions()},
         {"img/kobbel.png", 560, 640, L::Player, 0, {}, {}},
         {"img/kobbelitem.png", 480, 160, L::PlayerTools, 0, {}, {}},
         {"img/system/main.png", 1040, 1240, L::Panels, 0, {}, hudRegions()},
-        {"img/system/vimmel.png", 1040, 480, L::Panels, 0, {}, {}},
+        {"img/system/vimmel.png", 1040, 480, L::Panels, 0, {}, shopRegions()},
         {"img/system/itemselect.png", 1040, 1360, L::Panels, 0, {}, itemWindowRegions()},
         // (0, 0) darkens the screen for the map-change and world-select fades; (40, 0)
         // is the white backdrop and white fade of the endings.

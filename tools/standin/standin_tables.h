@@ -35,7 +35,8 @@ struct FlatCell {
 enum class Shape {
     Panel,      // a window: dark fill, light border, its words centred near the top
     Plate,      // a menu plate: a bright fill with its word
-    Words,      // words only, one line per '|' 25 pixels apart, on a clear ground
+    Words,      // words only, one line per '|' 25 pixels apart, on a clear ground (value 1:
+                //  over what is drawn there already, a label on a panel)
     Frame,      // a light outline, clear inside (value 0 white, 1 gold; 2 and 3 the same
                 //  drawn on a panel; 4 and 5 twice as wide)
     Heart,      // a full heart
@@ -46,7 +47,81 @@ enum class Shape {
     Landscape,  // an opaque calm landscape (value: colour family)
     Ring,       // a soft ring
     Clear,      // nothing
+    Digits,     // one character a cell of `value` pixels, centred in it, on a clear ground
+    Thing,      // an object of the stage as one picture (value: a Thing); a strip of cells
+                //  wider than high shows one frame a cell
+    Creatures,  // a block of animation cells of one enemy, a figure in each, facing left on
+                //  the even rows and right on the odd (a single row: its first half left, its
+                //  second right; value: hue + 1000 x cell width + 100000 x cell height)
 };
+
+// What a Thing region shows.
+enum Thing {
+    kWarpDoor,      // a wooden door
+    kWitch,         // the witch standing
+    kSignPost,      // a sign on its post
+    kLockedDoor,    // a heavy door with a lock
+    kSavePoint,     // a glowing save stone
+    kCucumber,      // a cucumber
+    kLifeItem,      // a heart in a bubble
+    kItemBlock,     // a block with a question mark
+    kItemBlockUsed, // the same block, spent
+    kEnergyUp,      // a flask of energy
+    kWorldGate,     // a round gate of light
+    kArrowRight,    // the exits' arrows
+    kArrowDown,
+    kArrowLeft,
+    kArrowUp,
+    kCollector,     // the UFO collector standing
+    kBigLifeItem,   // a large heart
+    kEndingFriend,  // a small round friend of the ending, two frames
+    kLift,          // a lift: a platform with rails
+    kLiftTurning,   // the jumping lift turned over
+    kLiftFalling,   // a lift about to fall, cracked
+    kGateLeafV,     // a gate's upright leaves, three frames a row
+    kGateLeafH,     // a gate's lying leaves, three frames a column
+    kWind,          // a current of air blowing up
+    kFanOn,         // the current's switch, on
+    kFanOff,        // and off
+    kFireSpout,     // a spout that throws fire
+    kCarryBlock,    // a block with handles to carry
+    kWarpBlock,     // a carried warp block, three frames of its shimmer
+    kCrusher,       // a heavy iron block with a face
+    kCrate,         // a heavy wooden crate to push
+    kSpikeStrip,    // an extending row of spikes, the base on the right
+    kStoneStrip,    // an extending row of stones, the base on the right
+    kCrumbleBlock,  // a floor block that crumbles, one frame a cell
+    kRockBlock,     // a rock block for the drill and the bomb
+    kHiddenBlock,   // a hidden block, found
+    kDashBlock,     // a cracked block the hyper dash breaks
+    kBeltLeft,      // a belt block running left
+    kBeltRight,     // and right
+    kOneTimeOn,     // a one-time switch that turns things on: up, then pressed
+    kOneTimeOff,    // a one-time switch that turns things off: up, then pressed
+    kOneTimeBlock,  // the block a one-time switch works
+    kHoldSwitch,    // a switch held down by weight: up, then held
+    kHoldBlockOff,  // the hold switch's block, gone while the switch is held
+    kHoldBlockOn,   // the hold switch's block, there while the switch is held
+    kTimedAppear,   // timed switches by what they start, off then on: blocks appear
+    kTimedHidden,   //  hidden blocks show
+    kTimedMove,     //  a block moves
+    kMoveBlock,     // the block a timed switch moves
+    kColourSwitchRed,    // the colour switches, off then on
+    kColourSwitchBlue,
+    kColourSwitchYellow,
+    kNearBlock,     // a block that shows as the player comes near
+};
+
+// A tile of the map-chip sheet and what it is (the game's chip table): the chip number for
+// most, the colour for the switch tiles.
+enum class Chip { None, Ground, Ledge, Ice, Spring, Spikes, Ladder, Hook, SwitchOpen, SwitchShut, Appearing,
+                  Vanishing, Lock };
+struct ChipCell {
+    int x, y;
+    Chip kind;
+    int code;
+};
+const std::vector<ChipCell>& mapChipCells();
 
 struct Region {
     int x, y, w, h;

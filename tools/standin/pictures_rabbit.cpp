@@ -1,6 +1,6 @@
 // The pictures of world 2's rabbit: her cells on the world's boss sheet (walking, throwing,
-// swinging mallets, jumping, down, talking), the ball she throws, and the bar of her bargain
-// menu's cursor on the message sheet.
+// swinging mallets, jumping, down, talking), the ball she throws, her spike block and mallet on
+// the map-chip sheet, and the bar of her bargain menu's cursor on the message sheet.
 #include <cstring>
 
 #include "sheet_extras.h"
@@ -155,11 +155,38 @@ void drawMenuBar(Canvas& c) {
     c.fill(4, 118, 292, 18, {250, 214, 120}, 150);
 }
 
+// Her spike block (a 40 x 40 chip): a dark block bristling with pale spikes on every side.
+void drawSpikeBlock(Canvas& c, int x0, int y0) {
+    const Rgb steel{226, 230, 240}, core{92, 50, 70};
+    c.clear(x0, y0, 40, 40);
+    for (int i = 0; i < 4; ++i) {
+        const int a = x0 + 8 + 6 * i;  // each spike's 6-pixel base along a side
+        const int b = y0 + 8 + 6 * i;
+        c.shape(a, y0 + 1, 6, 9, steel, [](double u, double v) { return std::fabs(u) <= (v + 1) / 2; });
+        c.shape(a, y0 + 30, 6, 9, steel, [](double u, double v) { return std::fabs(u) <= (1 - v) / 2; });
+        c.shape(x0 + 1, b, 9, 6, steel, [](double u, double v) { return std::fabs(v) <= (u + 1) / 2; });
+        c.shape(x0 + 30, b, 9, 6, steel, [](double u, double v) { return std::fabs(v) <= (1 - u) / 2; });
+    }
+    c.outlined(x0 + 8, y0 + 8, 24, 24, core, kLine, 2, [](double u, double v) { return roundBox(u, v, 0.2); });
+    c.disc(x0 + 20, y0 + 20, 4, {200, 80, 90});
+}
+
+// Her mallet (26 x 26, drawn at twice the size): a wooden head on a handle.
+void drawMallet(Canvas& c, int x0, int y0) {
+    c.clear(x0, y0, 26, 26);
+    c.line(x0 + 6, y0 + 22, x0 + 15, y0 + 10, 3, kMalletHandle);
+    c.outlined(x0 + 9, y0 + 1, 16, 13, kMalletHead, kLine, 1, [](double u, double v) { return roundBox(u, v, 0.3); });
+}
+
 }  // namespace
 
 void drawRabbitPictures(const ImageEntry& entry, Canvas& c) {
     if (std::strcmp(entry.name, "img/moppa.png") == 0) drawMoppaSheet(c);
     if (std::strcmp(entry.name, "img/talk/mwindow.png") == 0) drawMenuBar(c);
+    if (std::strcmp(entry.name, "img/mapchip.png") == 0) {
+        drawSpikeBlock(c, 320, 200);
+        drawMallet(c, 48, 408);
+    }
 }
 
 }  // namespace standin

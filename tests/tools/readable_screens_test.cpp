@@ -29,6 +29,7 @@
 #include "stage/save_data.h"
 #include "stage/stage_state.h"
 #include "standin_tables.h"
+#include "story/doll_boss.h"
 #include "story/event_base.h"
 #include "story/vexa.h"
 #include "story/vimmel.h"
@@ -91,6 +92,7 @@ protected:
             if (!where.empty()) bad.insert(where);
         }
         drawn_[screen] += static_cast<int>(KitTest::DrawnQuads().size());
+        lastQuads_ = KitTest::DrawnQuads();
         KitTest::ClearQuadRecords();
         KitTest::RecordQuads(false);
         // With MOSSCART_SCREENS_DIR set, each screen's last frame is kept there to look at.
@@ -111,6 +113,12 @@ protected:
             EXPECT_TRUE(bad.empty()) << screen << " draws from the filler:" << list;
         }
         GameRun::TearDown();
+    }
+    // The last look drew this source rectangle of this sheet.
+    bool drew(const char* sheet, float x, float y, float w, float h) const {
+        for (const KitTest::QuadRecord& q : lastQuads_)
+            if (q.texture == sheet && q.src.x == x && q.src.y == y && q.src.w == w && q.src.h == h) return true;
+        return false;
     }
     // The first event of the map with this code, nullptr when the map holds none.
     static cEventObjectBase* event(int code) {
@@ -133,6 +141,7 @@ protected:
 
     std::map<std::string, int> drawn_;
     std::map<std::string, std::set<std::string>> bad_;
+    std::vector<KitTest::QuadRecord> lastQuads_;
 };
 
 TEST_F(ReadableScreens, FrontEndScreens) {
@@ -214,10 +223,14 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     frames(30);
 
     changeMap(1, 2, 200.0f, 1100.0f);
-    look("map name card", 300);
+    look("map name card", 100);
+    EXPECT_TRUE(drew("img/system/mapname01.png", 244, 180, 244, 79)) << "1_2's name";
+    look("map name card", 200);
     ASSERT_EQ(cStageState::map, 2);
     changeMap(0, 1, 200.0f, 1100.0f);
-    look("map name card, world 0", 300);
+    look("map name card, world 0", 100);
+    EXPECT_TRUE(drew("img/system/mapname01.png", 488, 259, 244, 79)) << "world 0's name";
+    look("map name card, world 0", 200);
     ASSERT_EQ(cStageState::world, 0);
 
     cKobbel::invincible = 0;
@@ -225,6 +238,7 @@ TEST_F(ReadableScreens, TalkPauseGameOverAndTheMapCard) {
     cKobbel::damage(1);
     ASSERT_EQ(cGameScene::gameOver, 1);
     look("game over", 120);
+    EXPECT_TRUE(drew("img/system/main.png", 0, 256, 640, 480)) << "the game-over picture";
 }
 
 TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
@@ -244,6 +258,7 @@ TEST_F(ReadableScreens, SignSavePointAndToolWindow) {
         cKobbel::stop();
         cKobbel::setPosition(e->x + p.dx, e->y - 10.0f);
         look(p.what, 80);
+        EXPECT_TRUE(drew("img/commonobj.png", 0, 160, 480, 360)) << p.what << ": its message panel is open";
         for (int i = 0; i < 40 && cGameScene::eventMode != 0; ++i) look(p.what, 2, i % 2 ? 0 : Button::ITEM);
         frames(20);
     }
@@ -261,10 +276,29 @@ TEST_F(ReadableScreens, WorldSelect) {
     look("world select", 20);
 }
 
+TEST_F(ReadableScreens, BossTalkAndCutIn) {
+    startGame();
+    frames(30);
+    // The doll boss's room; the player placed on its floor left of her, then walking up to her.
+    restartAt(1, 6, 120.0f, 400.0f);
+    frames(40);
+    ASSERT_EQ(cGameScene::bossActive, 1);
+    auto* boss = dynamic_cast<Boss01*>(currentBoss);
+    ASSERT_NE(boss, nullptr);
+    putPlayer(460.0f, 1040.0f);
+    for (int i = 0; i < 300 && boss->state == Boss01::kWaiting; ++i) frame(Button::RIGHT);
+    ASSERT_EQ(boss->state, Boss01::kIntroTalk);
+    look("boss talk", 20);
+    for (int i = 0; i < 60 && boss->state == Boss01::kIntroTalk; ++i) look("boss talk", 1, Button::CHANGEF);
+    ASSERT_EQ(boss->state, Boss01::kApproach);
+    look("boss cut-in", 40);
+    look("boss fight", 60);
+}
+
 TEST_F(ReadableScreens, ShopAndCollector) {
     startGame();
     frames(30);
-    changeMap(1, 2, 2450.0f, 1100.0f);
+    changeMap(1, 2, 200.0f, 1100.0f);
     frames(120);
     ASSERT_EQ(cStageState::map, 2);
     ASSERT_EQ(cVimmel::shown, 1);

@@ -243,3 +243,29 @@ TEST_F(StandinLook, LabelsInTheGamesLanguageAreDrawnWithTheSetsFont) {
         EXPECT_GT(rows.size(), 11u) << "taller than a 3 x 5 word at the panels' scale";
     }
 }
+
+TEST_F(StandinLook, HighlightsLeaveTheWordsTheyMarkInSight) {
+    // The pause menu's blinking bar and the key configuration's bar are drawn over the words
+    // they mark: only their edges are drawn, their inside is clear.
+    struct Case {
+        const char* sheet;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {"img/system/mapview.png", 640, 170, 154, 20},
+        {"img/system/config.png", 640, 509, 155, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        Sheet s = decode(c.sheet);
+        ASSERT_GT(s.w, 0);
+        int edge = 0, inside = 0;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                const bool border = x < c.x + 4 || y < c.y + 4 || x >= c.x + c.w - 4 || y >= c.y + c.h - 4;
+                (border ? edge : inside) += s.at(x, y)[3] != 0;
+            }
+        EXPECT_EQ(inside, 0);
+        EXPECT_GT(edge, c.w + c.h) << "the bar shows";
+    }
+}

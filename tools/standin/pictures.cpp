@@ -183,6 +183,9 @@ void fontText(Canvas& c, int x0, int y0, const std::string& s, Rgb col, int scal
     }
 }
 
+// The font's scale for words that would be drawn in the 3 x 5 glyphs at `scale`.
+int fontScale(int scale) { return scale >= 5 ? std::max(1, (scale + 1) / 3) : 1; }
+
 // Words in the 3 x 5 glyphs, or in the font when they are in the game's language (about as
 // high as the glyphs at `scale`).
 void label(Canvas& c, int x, int y, const std::string& s, Rgb col, int scale, bool shadow = true) {
@@ -192,13 +195,13 @@ void label(Canvas& c, int x, int y, const std::string& s, Rgb col, int scale, bo
         return;
     }
     if (labelFont().glyphs.empty()) return;
-    const int fs = scale >= 5 ? 2 : 1;
+    const int fs = fontScale(scale);
     fontText(c, x, y + (5 * scale - labelFont().size * fs) / 2, s, col, fs);
 }
 
 int labelWidth(const std::string& s, int scale) {
     if (!inGameLanguage(s)) return Canvas::textWidth(s, scale);
-    return fontTextWidth(s, scale >= 5 ? 2 : 1);
+    return fontTextWidth(s, fontScale(scale));
 }
 
 }  // namespace

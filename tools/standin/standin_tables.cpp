@@ -346,7 +346,8 @@ const std::vector<ImageEntry>& imageTable() {
         {"img/gonda.png", 1040, 1040, L::Boss, 4, {}, {}},
         {"img/kalvhrabullet.png", 560, 560, L::Bullets, 0, {}, {}},
         {"img/gondabullet.png", 560, 560, L::Bullets, 1, {}, {}},
-        {"img/boss/cutin01.png", 800, 640, L::Panels, 0, {}, {}},
+        // The band that slides over the screen as a boss fight starts.
+        {"img/boss/cutin01.png", 800, 640, L::Panels, 0, {}, {{0, 480, 760, 135, kPanel, 1, "勝負！"}}},
         // Talk window: six 300-wide or five 350-wide portraits a row, 500 high.
         {"img/talk/st_kobbel.png", 1800, 2000, L::Portraits, 0, {}, {}},
         {"img/talk/st_vimmel.png", 2120, 1520, L::Portraits, 1, {}, {}},

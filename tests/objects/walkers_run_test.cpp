@@ -1,5 +1,5 @@
 // A headless run of the real main loop on the stand-in map 1_1: the walker placed left of the
-// player walks left, turns at the low step and walks back, and every read-back frame shows it
+// player walks left, turns at the low step (x 720..760) and walks back, and every read-back frame shows it
 // where the previous frame left it.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -62,7 +62,7 @@ TEST(WalkersRun, AWalkerOnAStandInMapTurnsAtTheStepAndIsSeenOneFrameLater) {
     cSaveData::eventFlags[3] = 1;
     cStageState::world = 1;
     cStageState::map = 1;
-    cStageState::startX = 420.0f;
+    cStageState::startX = 1000.0f;
     cStageState::startY = 1290.0f;
     cStageState::changeRequested = 1;
     cStageState::fadeStep = kMapChangeDarkest - 1;
@@ -70,8 +70,8 @@ TEST(WalkersRun, AWalkerOnAStandInMapTurnsAtTheStepAndIsSeenOneFrameLater) {
     ASSERT_TRUE(currentMap);
     cEnemyObjectBase* walker = nullptr;
     for (cEnemyObjectBase* o : cObjectManager::stageObjects)
-        if (o->kind == 20 && o->drawVariant == 0 && o->x == 300.0f) walker = o;
-    ASSERT_TRUE(walker) << "the stand-in map 1_1 places a walker at (300, 1300)";
+        if (o->kind == 20 && o->drawVariant == 0 && o->x == 880.0f) walker = o;
+    ASSERT_TRUE(walker) << "the stand-in map 1_1 places a walker at (880, 1300)";
     ASSERT_EQ(walker->vx, -1.0f);
 
     // Only the enemy sheet, untextured: the walkers are the white shapes of the picture.
@@ -104,11 +104,11 @@ TEST(WalkersRun, AWalkerOnAStandInMapTurnsAtTheStepAndIsSeenOneFrameLater) {
         if (turnFrame < 0 && vxBefore < 0.0f && walker->vx > 0.0f) turnFrame = f;
     }
     EXPECT_GT(framesSeen, 150);
-    // It met the step (x 80..160) with its left edge and was put 4 px back.
-    ASSERT_GE(turnFrame, 100);
+    // It met the step (x 720..760) with its left edge and was put 4 px back.
+    ASSERT_GE(turnFrame, 90);
     EXPECT_EQ(walker->vx, 1.0f);
-    EXPECT_GE(minX - 16.0f, 160.0f);
-    EXPECT_LT(minX - 16.0f, 161.0f);
+    EXPECT_GE(minX - 16.0f, 760.0f);
+    EXPECT_LT(minX - 16.0f, 761.0f);
     EXPECT_GT(walker->x, minX + 40.0f);  // walking back to the right
     EXPECT_EQ(walker->y, 1300.0f);       // on the floor all along
 

@@ -307,7 +307,7 @@ TEST_F(PickupsRun, SaveByTheStartTakeTheStunShotAndMushrooms) {
     ASSERT_TRUE(slot.good()) << "the slot file is written";
 
     // The stun shot's pick-up: the window holds play until DASH.
-    cKobbel::setPosition(1790.0f, cKobbel::y);
+    cKobbel::setPosition(650.0f, cKobbel::y);
     frames(3);
     EXPECT_EQ(cSaveData::toolOwned[1], 1);
     EXPECT_EQ(cGameScene::eventMode, 2);
@@ -318,7 +318,7 @@ TEST_F(PickupsRun, SaveByTheStartTakeTheStunShotAndMushrooms) {
 
     // The row of mushrooms.
     const int before = cKobbel::mushrooms;
-    cKobbel::setPosition(2100.0f, cKobbel::y);
+    cKobbel::setPosition(1960.0f, cKobbel::y);
     frames(5);
     EXPECT_GE(cKobbel::mushrooms, before + 2) << "the nearest are taken";
 }

@@ -1,7 +1,9 @@
 #include "map_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +57,27 @@ void bareRoomSize(const MapRoom& room, int& w, int& h) {
     h = std::max({kMinHeight, placed.minHeight, (maxY + 160 + kTile - 1) / kTile + 1});
 }
 
+// How many columns beyond either end of a ledge whose top lies `drop` px above the floor a
+// player lands who leaves it at full walking speed: with a jump (up to 123 px of rise in 25
+// frames) or by the first step off its end, then the fall at gravity 0.5 up to 8 px a frame,
+// 2.9 px a frame sideways.
+int landingColumns(int drop, bool jumping) {
+    const float fall = static_cast<float>(std::max(0, drop) + (jumping ? 123 : 0));
+    const float fallFrames = fall < 64.0f ? std::sqrt(4.0f * fall) : 16.0f + (fall - 64.0f) / 8.0f;
+    return static_cast<int>(std::ceil(((jumping ? 25.0f : 0.0f) + fallFrames) * 2.9f / kTile));
+}
+
+// A placed object line with an x counted from the right edge ("R-N") written for a room w tiles
+// wide; its file x through fileX.
+bool fromRight(const std::string& field) { return !field.empty() && field[0] == 'R'; }
+int fileX(const std::string& line, int w) {
+    return fromRight(line) ? kTile * w + std::atoi(line.c_str() + 1) : std::atoi(line.c_str());
+}
+std::string resolvedLine(const std::string& line, int w) {
+    if (!fromRight(line)) return line;
+    return std::to_string(fileX(line, w)) + line.substr(line.find(' '));
+}
+
 // The tile column whose cell holds map x (column i spans 40 i - 40 to 40 i).
 int columnOf(int x) { return x >= -kTile ? (x + kTile) / kTile : 0; }
 
@@ -77,22 +100,41 @@ bool laidByPlacement(const RoomPlacements& placed, const ExitRow& row) {
     return false;
 }
 
+// An exit's name in an `exits` line.
+std::string exitName(const ExitRow& row) {
+    const char* kind = row.kind == ExitKind::Door ? "door" : row.kind == ExitKind::Band ? "band" : "pit";
+    return std::string(kind) + ":" + std::to_string(row.id);
+}
+
+// The room's exits with the named ones first, in the order named.
+std::vector<ExitRow> orderedExits(const std::vector<ExitRow>& rows, const std::vector<std::string>& first) {
+    std::vector<ExitRow> out;
+    for (const std::string& name : first)
+        for (const ExitRow& row : rows)
+            if (exitName(row) == name) out.push_back(row);
+    for (const ExitRow& row : rows)
+        if (std::find(first.begin(), first.end(), exitName(row)) == first.end()) out.push_back(row);
+    return out;
+}
+
 struct RoomLayout {
     int w = 0, h = 0;
     std::vector<PlacedExit> exits;
 };
 
 // The room's size and where its exits lie. A slot keeps clear of the walls and steps, of the
-// ledge under every point the room holds (so nobody arrives above an exit), and of the tiles and
-// objects the placement files put near the floor. A room with too few free slots grows to the
-// right.
+// ledge under every point the room holds and of the floor where a walk or a jump off that ledge
+// lands (so nobody arrives above an exit or falls into one on the first step), of the tiles and
+// objects the placement files put near the floor, and of the columns left of the room's
+// `exits` column. A room with too few free slots grows to the right.
 RoomLayout layoutRoom(const MapRoom& room) {
     RoomLayout out;
     bareRoomSize(room, out.w, out.h);
     const RoomPlacements& placed = placementsFor(room.world, room.map);
-    std::vector<ExitRow> rows;
+    std::vector<ExitRow> unlaid;
     for (const ExitRow& row : exitsOfRoom(room.world, room.map))
-        if (!laidByPlacement(placed, row)) rows.push_back(row);
+        if (!laidByPlacement(placed, row)) unlaid.push_back(row);
+    const std::vector<ExitRow> rows = orderedExits(unlaid, placed.exitsFirst);
     if (rows.empty()) return out;
     for (;;) {
         const int w = out.w, h = out.h;
@@ -102,14 +144,17 @@ RoomLayout layoutRoom(const MapRoom& room) {
         };
         block(0, 5);          // the left wall and steps
         block(w - 9, w - 1);  // the right steps and wall
+        block(0, placed.exitsFrom - 1);
+        const int floorTop = kTile * h - 2 * kTile;
         for (const StartPoint& p : roomPoints(room)) {
             const int c = p.x / kTile;  // the ledge spans columns c - 1 to c + 3
-            block(c - 3, c + 5);
+            const int land = landingColumns(floorTop - (p.y + kPlayerHalfHeight), room.world == 1);
+            block(c - 1 - land, c + 3 + land);
         }
         for (const PlacedTile& t : placed.tiles)
-            if (t.row >= h - 3) block(t.column - 1, t.column + 1);
+            if (t.row >= h - 3) block(t.columnIn(w) - 1, t.columnIn(w) + 1);
         for (const std::string& line : placed.objectLines) {
-            const int c = columnOf(std::atoi(line.c_str()) - kTile);
+            const int c = columnOf(fileX(line, w) - kTile);
             block(c - 2, c + 2);
         }
         out.exits.clear();
@@ -158,7 +203,8 @@ std::vector<std::vector<int>> roomGrid(const MapRoom& room) {
         g[h - 1][e.column + 2] = 0;
     }
     for (const PlacedTile& t : placementsFor(room.world, room.map).tiles) {
-        if (t.row >= 0 && t.row < h && t.column >= 0 && t.column < w) g[t.row][t.column] = t.code;
+        const int column = t.columnIn(w);
+        if (t.row >= 0 && t.row < h && column >= 0 && column < w) g[t.row][column] = t.code;
     }
     return g;
 }
@@ -289,7 +335,7 @@ std::string roomObjectFile(const MapRoom& room) {
             break;
         }
     }
-    for (const std::string& line : placementsFor(room.world, room.map).objectLines) text += line + "\n";
+    for (const std::string& line : placementsFor(room.world, room.map).objectLines) text += resolvedLine(line, w) + "\n";
     return text;
 }
 
@@ -351,15 +397,37 @@ bool loadPlacements(const std::string& folder, std::string* error) {
                 std::string x, y, code, state, vx, param, extra;
                 if (!(fields >> x >> y >> code >> state >> vx >> param) || (fields >> extra))
                     return fail("an object line has six fields: x y code state vx param");
+                if (fromRight(x) && (x.size() < 3 || x[1] != '-' || x.find_first_not_of("0123456789", 2) != std::string::npos))
+                    return fail("an x counted from the right edge is R-N");
                 placed.objectLines.push_back(x + " " + y + " " + code + " " + state + " " + vx + " " + param);
             } else if (kind == "tile") {
                 PlacedTile t{};
-                if (!(fields >> t.column >> t.row >> t.code)) return fail("a tile line is: column row code");
+                std::string column;
+                if (!(fields >> column >> t.row >> t.code)) return fail("a tile line is: column row code");
+                t.fromRight = column[0] == 'R';
+                char* end = nullptr;
+                t.column = static_cast<int>(std::strtol(column.c_str() + (t.fromRight ? 1 : 0), &end, 10));
+                if (*end || end == column.c_str() + (t.fromRight ? 1 : 0) || (t.fromRight && t.column >= 0))
+                    return fail("a tile's column is a number, or R-N from the right edge");
                 placed.tiles.push_back(t);
             } else if (kind == "point") {
                 StartPoint p{};
                 if (!(fields >> p.x >> p.y)) return fail("a point line is: x y");
                 placed.points.push_back(p);
+            } else if (kind == "exits") {
+                int column = 0;
+                if (!(fields >> column) || column < 0 || column > 1000)
+                    return fail("an exits line is: COLUMN (0 to 1000), then the exits laid first");
+                placed.exitsFrom = std::max(placed.exitsFrom, column);
+                for (std::string name; fields >> name;) {
+                    int id = 0;
+                    char more = 0;
+                    const bool named = (name.rfind("door:", 0) == 0 || name.rfind("band:", 0) == 0 ||
+                                        name.rfind("pit:", 0) == 0) &&
+                                       std::sscanf(name.c_str() + name.find(':') + 1, "%d%c", &id, &more) == 1;
+                    if (!named) return fail("an exit in an exits line is door:ID, band:ID or pit:ID");
+                    placed.exitsFirst.push_back(name);
+                }
             } else if (kind == "size") {
                 int w = 0, h = 0;
                 if (!(fields >> w >> h) || w < 1 || h < 1 || w > 1000 || h > 1000)

@@ -28,14 +28,23 @@ std::string roomTileFile(const MapRoom& room);
 void roomSize(const MapRoom& room, int& w, int& h);
 
 // What the placement files add to one room: object lines, tiles and points the room must hold.
+// A column or an x written "R-N" counts from the room's right edge (the room's width in tiles,
+// or in pixels for an x), so that what stands against the right wall follows it when the room
+// grows.
 struct PlacedTile {
     int column, row, code;
+    bool fromRight = false;  // column is an offset from the room's width
+    int columnIn(int roomWidth) const { return fromRight ? roomWidth + column : column; }
 };
 struct RoomPlacements {
-    std::vector<std::string> objectLines;  // "x y code state vx param", in file order
+    std::vector<std::string> objectLines;  // "x y code state vx param", in file order (x may be "R-N")
     std::vector<PlacedTile> tiles;
     std::vector<StartPoint> points;  // map pixels the room must hold (with a ledge under them)
     int minWidth = 0, minHeight = 0;  // in tiles
+    int exitsFrom = 0;  // the first tile column the room's exits may use (0: from the left)
+    // The exits laid first, in this order, as "door:ID", "band:ID" or "pit:ID"; the others
+    // follow in the warp tables' order.
+    std::vector<std::string> exitsFirst;
 };
 
 // Reads every "*.txt" placement file of a folder, in name order (see placements/README.md).

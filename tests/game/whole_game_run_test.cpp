@@ -1,0 +1,402 @@
+// The whole game in one run of the real main loop on the stand-in set, headless, in story order:
+// the title, a new game in the file select's first slot, the opening, world 1 by the keys of
+// world_one_replay.txt (nothing placed) to the doll boss and the world select, then world by
+// world on to the end. One long test: each world is a stage of its own (a function below, run
+// under a trace that names it), so a failure reads as "stage: world 2 ..." with the checkpoint's
+// own message, and the stages after a failed one do not run.
+//
+// Between worlds the progress travels only through the game's records and the slot file: after
+// each world the player saves at the save point on 1_1, goes back to the title through the pause
+// menu, continues the slot from the file select (the slot is read from disk) and takes the gate on
+// 1_2 to the world select.
+//
+// Where the run carries the player it says so in a comment ("carried"): between the points of a
+// room, beside an exit or a pick-up, never through a change of map. Every change of map is the
+// real warp, door, gate or event; every talk is advanced by held keys; every boss is beaten by
+// her own rules. The run never writes a boss's, an object's or the save's fields.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/key_config.h"
+#include "frame/scene_state.h"
+#include "screens/title_screen.h"
+#include "screens/world_select_screen.h"
+#include "stage/camera.h"
+#include "stage/game_scene.h"
+#include "stage/map_base.h"
+#include "stage/map_loader.h"
+#include "stage/map_table.h"
+#include "stage/object_manager.h"
+#include "stage/player.h"
+#include "stage/save_data.h"
+#include "stage/stage_state.h"
+#include "story/boss_base.h"
+#include "story/rabbit_boss.h"
+#include "story/event_base.h"
+#include "story/warp_table.h"
+#include "support/game_run.h"
+
+namespace {
+
+// ---- the replay of world 1 ------------------------------------------------------------------
+
+struct Held {
+    uint16_t buttons;
+    int frames;
+};
+
+// world_one_replay.txt: "KEYS FRAMES" steps split by '/', '#' comments, KEYS "-" or names joined
+// by '+'. An unreadable step fails the run.
+std::vector<Held> readReplay(const std::string& path) {
+    static const std::map<std::string, uint16_t> names = {
+        {"UP", Button::UP},         {"DOWN", Button::DOWN},       {"LEFT", Button::LEFT},
+        {"RIGHT", Button::RIGHT},   {"ITEM", Button::ITEM},       {"JUMP", Button::JUMP},
+        {"DASH", Button::DASH},     {"IWINDOW", Button::IWINDOW}, {"CHANGEF", Button::CHANGEF},
+        {"CHANGEB", Button::CHANGEB}, {"MENU", Button::MENU},
+    };
+    std::vector<Held> out;
+    std::ifstream in(path);
+    EXPECT_TRUE(in.good()) << "the world 1 route " << path;
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream parts(line);
+        for (std::string part; std::getline(parts, part, '/');) {
+            std::istringstream fields(part);
+            std::string keys;
+            int n = 0;
+            if (!(fields >> keys)) continue;
+            EXPECT_TRUE(static_cast<bool>(fields >> n)) << "a route step is KEYS FRAMES: " << part;
+            uint16_t buttons = 0;
+            if (keys != "-") {
+                std::istringstream each(keys);
+                for (std::string name; std::getline(each, name, '+');) {
+                    auto it = names.find(name);
+                    EXPECT_NE(it, names.end()) << "no button " << name;
+                    if (it != names.end()) buttons |= it->second;
+                }
+            }
+            out.push_back({buttons, n});
+        }
+    }
+    return out;
+}
+
+// ---- the exits of a world, read from its maps' object files ---------------------------------
+
+struct Hop {
+    int code, id;  // the trigger's class code and row
+    int from;      // the map that holds it
+    const WarpRow* row;
+};
+
+const WarpTable& tableOf(int code) { return code == 501 ? kDoorWarps : code == 502 ? kTouchWarps : kEdgeWarps; }
+
+std::vector<Hop> exitsOfWorld(int world) {
+    std::vector<Hop> out;
+    for (int map = 1; map <= mapsInWorld(world); ++map) {
+        std::vector<uint8_t> bytes;
+        size_t size = 0;
+        if (!readWholeFile(mapObjectFilePath(world, map).c_str(), bytes, size)) continue;
+        MapObjectFile file;
+        parseObjectFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), file);
+        for (const MapObjectLine& l : file.lines) {
+            if (l.code < 501 || l.code > 503) continue;
+            const WarpRow* row = findWarpRow(tableOf(l.code), l.state);
+            if (row && row->world == world) out.push_back({l.code, l.state, map, row});
+        }
+    }
+    return out;
+}
+
+// The slot file's lines as the game wrote them.
+std::vector<std::string> slotLines(int slot) {
+    std::ifstream in("./save/save0" + std::to_string(slot) + ".dat");
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class WholeGameRun : public GameRun {
+protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        cWorldSelectScreen::transitionActive = false;
+    }
+    void TearDown() override {
+        cWorldSelectScreen::transitionActive = false;
+        GameRun::TearDown();
+    }
+
+    // Frames until `done` holds, at most `limit`; the keys held throughout.
+    template <typename F>
+    bool until(F done, int limit, uint16_t keys = 0) {
+        for (int i = 0; i < limit && !done(); ++i) frame(keys);
+        return done();
+    }
+
+    void waitForMap(int world, int map, uint16_t keys = 0) {
+        until([&] { return cStageState::changeRequested == 0 && cStageState::world == world && cStageState::map == map; },
+              120, keys);
+        ASSERT_EQ(cStageState::changeRequested, 0) << "the map change ends";
+        ASSERT_EQ(cStageState::world, world) << "arrived in world " << world;
+        ASSERT_EQ(cStageState::map, map) << "arrived on map " << world << "_" << map;
+    }
+
+    cEventObjectBase* findExit(const Hop& hop) {
+        for (cEventObjectBase* e : cObjectManager::events)
+            if (e->code == hop.code && e->param == hop.id) return e;
+        return nullptr;
+    }
+
+    // One exit of the current map through the loop, the player carried beside it first (UP at
+    // a door, walking right into a band or a gap); the arrival checked against the row.
+    void take(const Hop& hop) {
+        const std::string where = std::to_string(cStageState::world) + "_" + std::to_string(hop.from);
+        SCOPED_TRACE("exit " + std::to_string(hop.code) + " row " + std::to_string(hop.id) + " on " + where);
+        ASSERT_EQ(cStageState::map, hop.from);
+        cEventObjectBase* e = findExit(hop);
+        ASSERT_NE(e, nullptr) << "the exit is on its map";
+        uint16_t held = 0;
+        if (hop.code == 501) {
+            putPlayer(e->x, e->boxBottom);  // carried to the door
+            frames(3);
+            ASSERT_EQ(cStageState::changeRequested, 0);
+            frame(Button::UP);
+        } else {
+            const float floorTop = hop.code == 502 ? e->boxBottom : e->boxTop - 40.0f;
+            putPlayer(e->x - 70.0f, floorTop);  // carried beside the band or the gap
+            frames(2);
+            ASSERT_EQ(cStageState::changeRequested, 0);
+            held = Button::RIGHT;
+            until([] { return cStageState::changeRequested != 0; }, 120, held);
+        }
+        ASSERT_EQ(cStageState::changeRequested, 1) << "the exit fires";
+        waitForMap(hop.row->world, hop.row->map, held);
+        EXPECT_EQ(cKobbel::x, hop.row->startX) << "the row's start point";
+        EXPECT_EQ(cKobbel::y, hop.row->startY);
+        frames(20);
+    }
+
+    // The shortest way by exits from the current map to `goal`, each exit taken.
+    void travelTo(int goal) {
+        const int world = cStageState::world;
+        const std::vector<Hop> exits = exitsOfWorld(world);
+        std::map<int, Hop> via;
+        std::deque<int> todo{cStageState::map};
+        std::set<int> seen{cStageState::map};
+        while (!todo.empty()) {
+            const int at = todo.front();
+            todo.pop_front();
+            for (const Hop& h : exits)
+                if (h.from == at && seen.insert(h.row->map).second) {
+                    via.emplace(h.row->map, h);
+                    todo.push_back(h.row->map);
+                }
+        }
+        std::vector<Hop> path;
+        for (int at = goal; at != cStageState::map;) {
+            auto it = via.find(at);
+            ASSERT_NE(it, via.end()) << "a way by exits to " << world << "_" << goal;
+            path.insert(path.begin(), it->second);
+            at = it->second.from;
+        }
+        for (const Hop& h : path) {
+            take(h);
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_EQ(cStageState::map, goal);
+    }
+
+    // The way to `goal` that ends by an exit whose arrival `pick` accepts.
+    template <typename P>
+    void travelToArrival(int goal, P pick) {
+        const Hop* last = nullptr;
+        const std::vector<Hop> exits = exitsOfWorld(cStageState::world);
+        for (const Hop& h : exits)
+            if (!last && h.row->map == goal && h.from != goal && pick(*h.row)) last = &h;
+        ASSERT_NE(last, nullptr) << "an exit that arrives where the run wants on map " << goal;
+        travelTo(last->from);
+        if (HasFatalFailure()) return;
+        take(*last);
+    }
+
+    // On the world select: the cursor moved to `world` with LEFT and RIGHT, then ITEM.
+    void chooseWorld(int world) {
+        ASSERT_TRUE(until([] { return currentScene == 4; }, 200)) << "the world select opens";
+        frames(10);
+        for (int i = 0; i < 12 && cWorldSelectScreen::cursor != world; ++i) tap(Button::RIGHT);
+        ASSERT_EQ(cWorldSelectScreen::cursor, world) << "world " << world << " is open on the world select";
+        tap(Button::ITEM);
+        ASSERT_EQ(currentScene, 6);
+        waitForMap(world, 1);
+        EXPECT_EQ(cKobbel::x, cWorldSelectScreen::kStarts[world].x) << "the world's start";
+        frames(30);
+    }
+
+    // The pause menu's last row and its confirmation: back on the title.
+    void toTitleByPauseMenu() {
+        frames(5);
+        tap(Button::MENU);
+        ASSERT_EQ(cGameScene::pauseOpen, 1) << "the pause menu opens";
+        frames(12);
+        tap(Button::DOWN);
+        tap(Button::DOWN);
+        ASSERT_EQ(cGameScene::pauseRow, 2);
+        tap(Button::ITEM);
+        ASSERT_EQ(cGameScene::confirmOpen, 1);
+        frames(5);
+        tap(Button::UP);
+        tap(Button::ITEM);
+        ASSERT_EQ(currentScene, 0) << "back on the title";
+        frames(20);
+    }
+
+    // From the title: the file select and the first slot's saved game, read from its file.
+    void continueSlot() {
+        ASSERT_EQ(currentScene, 0);
+        frames(60);
+        tap(Button::ITEM);
+        frames(25);
+        frame(Button::ITEM);
+        ASSERT_EQ(currentScene, 6) << "the saved game goes on";
+        EXPECT_EQ(cSaveData::slot, 0);
+        frames(30);
+    }
+
+    // World 1's first map by the world select, the save point by the start (the player carried
+    // onto its floor line), the title, the slot continued from the file, the gate on 1_2.
+    void saveReloadAndGate(int progress) {
+        SCOPED_TRACE("saving on 1_1 and continuing the slot");
+        chooseWorld(1);
+        if (HasFatalFailure()) return;
+        const int saves = cSaveData::saveCount;
+        putPlayer(320.0f, 1320.0f);  // carried to the save point
+        frames(20);
+        tap(Button::UP);
+        ASSERT_EQ(cSaveData::saveCount, saves + 1) << "saved at the save point";
+        const std::vector<std::string> lines = slotLines(0);
+        ASSERT_GE(lines.size(), 7u) << "the slot file";
+        EXPECT_EQ(lines[0], std::to_string(saves + 1)) << "the slot file's save count";
+        EXPECT_EQ(lines[5], "1 1") << "the slot file's world and map";
+        EXPECT_EQ(lines[6], std::to_string(progress)) << "the slot file's story progress";
+        toTitleByPauseMenu();
+        if (HasFatalFailure()) return;
+        continueSlot();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(cStageState::world, 1);
+        EXPECT_EQ(cStageState::map, 1);
+        EXPECT_EQ(cSaveData::storyProgress, progress) << "story progress read back from the slot";
+        travelTo(2);
+        if (HasFatalFailure()) return;
+        cEventObjectBase* gate = nullptr;
+        for (cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 751) gate = e;
+        ASSERT_NE(gate, nullptr) << "the gate to the world select on 1_2";
+        putPlayer(gate->x, gate->boxBottom);  // carried to the gate
+        frames(5);
+        tap(Button::UP);
+        ASSERT_TRUE(cWorldSelectScreen::transitionActive) << "the gate opens the world select";
+        ASSERT_TRUE(until([] { return currentScene == 4; }, 200)) << "the world select";
+    }
+
+    // ---- the stages ----
+
+    void worldOne() {
+        const std::vector<Held> route = readReplay(MOSSCART_SOURCE_DIR "/tests/story/world_one_replay.txt");
+        ASSERT_FALSE(route.empty());
+        startGame(0);  // the title, the file select, the first slot's new game, the greeting by CHANGEF
+        ASSERT_EQ(cSaveData::slot, 0);
+        ASSERT_EQ(cStageState::world, 1) << "a new game starts on 1_1";
+        ASSERT_EQ(cStageState::map, 1);
+        ASSERT_EQ(cSaveData::storyProgress, 0);
+        ASSERT_EQ(cSaveData::eventFlags[3], 1) << "the opening greeting was seen";
+        for (const Held& h : route)
+            for (int i = 0; i < h.frames; ++i) frame(h.buttons);
+        ASSERT_EQ(currentScene, 4) << "the route ends on the world select";
+        EXPECT_EQ(cSaveData::storyProgress, 1) << "the doll boss beaten";
+        EXPECT_EQ(cSaveData::toolOwned[1], 1) << "the stun shot taken";
+        EXPECT_EQ(cSaveData::achievements[1], 1) << "the doll boss beaten with no doll hitting her";
+        saveReloadAndGate(1);
+    }
+
+    // World 2: her room by its exits, her talk by CHANGEF, the bargain refused (the menu's last
+    // row), the cut-in, her chase into the pit by her spike, her dropped suit, the stage clear.
+    void worldTwo() {
+        ASSERT_TRUE(until([] { return currentScene == 4; }, 200));
+        chooseWorld(2);
+        if (HasFatalFailure()) return;
+        // In from the right, where no pit and no exit lies between the player and her.
+        travelToArrival(12, [](const WarpRow& row) { return row.startX >= 3400.0f; });
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(cGameScene::bossActive, 1) << "the rabbit's room holds her";
+        auto* boss = dynamic_cast<Boss02*>(currentBoss);
+        ASSERT_NE(boss, nullptr) << "the rabbit boss";
+        // Right along her floor, jumping the two pits of spike blocks on the way.
+        const float pits[] = {1800.0f, 3240.0f};
+        int jumpFrames = 0;
+        for (int i = 0; i < 900 && cGameScene::eventMode == 0; ++i) {
+            uint16_t keys = Button::RIGHT;
+            for (float p : pits)
+                if (cKobbel::inAir == 0 && cKobbel::x > p - 60.0f && cKobbel::x < p - 20.0f) jumpFrames = 20;
+            if (jumpFrames > 0) {
+                keys |= Button::JUMP;
+                --jumpFrames;
+            }
+            frame(keys);
+        }
+        ASSERT_TRUE(until([] { return cGameScene::eventMode != 0; }, 10, Button::RIGHT))
+            << "her walk-in starts; the player at " << cKobbel::x << "," << cKobbel::y;
+        frames(2);
+        ASSERT_TRUE(until([&] { return boss->pose != Boss02::kWalkIn; }, 300, Button::CHANGEF));
+        ASSERT_EQ(boss->pose, Boss02::kMenu) << "the bargain menu";
+        frames(2);
+        tap(Button::UP);  // the first row wraps to the last
+        tap(Button::ITEM);
+        ASSERT_EQ(boss->bargain, Boss02::kRefused) << "the bargain refused";
+        ASSERT_TRUE(until([&] { return boss->pose != Boss02::kAnswer; }, 100, Button::CHANGEF));
+        ASSERT_EQ(boss->state, Boss02::kCutIn);
+        ASSERT_TRUE(until([&] { return boss->state != Boss02::kCutIn; }, 300));
+        ASSERT_EQ(boss->state, Boss02::kChase) << "the fight";
+        // The player runs left from her, jumps the pit and waits beyond it: she falls onto her spike.
+        constexpr float kPitRight = 3320.0f, kStopX = 3100.0f;
+        int running = 0;
+        while (boss->state != Boss02::kDown && running++ < 1500) {
+            uint16_t keys = cKobbel::x > kStopX ? Button::LEFT : 0;
+            if (cKobbel::x > kPitRight + 10.0f && cKobbel::x < kPitRight + 60.0f) keys |= Button::JUMP;
+            frame(keys);
+        }
+        ASSERT_EQ(boss->state, Boss02::kDown) << "she fell on her spike";
+        putPlayer(3860.0f, 1400.0f);  // carried to the ledge under the point her suit flies to
+        ASSERT_TRUE(until([] { return cGameScene::eventMode == 2; }, 400)) << "the suit reached the player";
+        EXPECT_EQ(cSaveData::toolOwned[4], 1) << "the statue suit owned";
+        frames(10);
+        tap(Button::ITEM);
+        ASSERT_TRUE(until([&] { return boss->pose != Boss02::kRabbits; }, 100, Button::CHANGEF));
+        ASSERT_TRUE(until([] { return cWorldSelectScreen::transitionActive; }, 100)) << "the stage clears";
+        EXPECT_EQ(cSaveData::storyProgress, 2) << "story progress after world 2";
+        EXPECT_EQ(cSaveData::achievements[2], 0) << "her achievement is for offering what is not there";
+        saveReloadAndGate(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(WholeGameRun, FromTheTitleToTheExtraEnding) {
+    {
+        SCOPED_TRACE("stage: world 1");
+        worldOne();
+        if (HasFatalFailure()) return;
+    }
+    {
+        SCOPED_TRACE("stage: world 2");
+        worldTwo();
+        if (HasFatalFailure()) return;
+    }
+}

@@ -16,6 +16,10 @@
 // her own rules. The run never writes a boss's, an object's or the save's fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -39,6 +43,7 @@
 #include "stage/stage_state.h"
 #include "story/boss_base.h"
 #include "story/rabbit_boss.h"
+#include "story/tengu_chase.h"
 #include "story/event_base.h"
 #include "story/warp_table.h"
 #include "support/game_run.h"
@@ -125,6 +130,9 @@ std::vector<std::string> slotLines(int slot) {
 
 class WholeGameRun : public GameRun {
 protected:
+    // With MOSSCART_RUN_TRACE set, the run prints its steps where a route is found by trying.
+    const bool trace = std::getenv("MOSSCART_RUN_TRACE") != nullptr;
+
     void SetUp() override {
         GameRun::SetUp();
         cWorldSelectScreen::transitionActive = false;
@@ -384,6 +392,100 @@ protected:
         EXPECT_EQ(cSaveData::achievements[2], 0) << "her achievement is for offering what is not there";
         saveReloadAndGate(2);
     }
+
+    static float rowTop(int row) { return 40.0f * static_cast<float>(row - 1); }
+
+    // A jump held `hold` frames with `dir` held throughout, until the player stands again; the
+    // top it landed on.
+    float jump(uint16_t dir, int hold) {
+        for (int i = 0; i < hold; ++i) frame(static_cast<uint16_t>(dir | Button::JUMP));
+        for (int i = 0; i < 120 && cKobbel::inAir == 1; ++i) frame(dir);
+        frame(0);
+        return cKobbel::hitBottom;
+    }
+
+    // A jump toward the middle of the chase map's ledge of `row` (the left ledges on rows
+    // 116, 112, ..., the right ones between), steering in the air, until the player stands.
+    void jumpToLedge(int row) {
+        const float targetX = row % 4 == 0 ? 160.0f : 320.0f;
+        const auto steer = [&] {
+            const float dx = targetX - cKobbel::x;
+            return dx > 10.0f ? Button::RIGHT : dx < -10.0f ? Button::LEFT : 0;
+        };
+        for (int i = 0; i < 14; ++i) frame(static_cast<uint16_t>(steer() | Button::JUMP));
+        for (int i = 0; i < 200 && cKobbel::inAir == 1; ++i) frame(steer());
+        frame(0);
+    }
+
+    // A chase's wait and talk (CHANGEF held) up to its first frame of chasing.
+    void throughTheChaseTalk(Boss03* chase) {
+        ASSERT_TRUE(until([&] { return chase->phase != Boss03::kWaitPhase; }, 100));
+        ASSERT_TRUE(until([&] { return chase->phase != Boss03::kTalkPhase; }, 120, Button::CHANGEF));
+        ASSERT_EQ(chase->phase, Boss03::kChasePhase) << "the chase starts after their talk";
+        frame(0);
+    }
+
+    // World 3: into the chase map by its gap, the talk, the climb up every ledge to the map's
+    // top (the chase's achievement); off the top into the shaft, out of the view, and the chase
+    // starts again on 3_12; from there by the exits back into the chase map, and this time at
+    // once right into the gap in its floor to 3_15, where the world's last talk ends the world.
+    void worldThree() {
+        ASSERT_TRUE(until([] { return currentScene == 4; }, 200));
+        chooseWorld(3);
+        if (HasFatalFailure()) return;
+        travelToArrival(14, [](const WarpRow&) { return true; });
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(cCameraState::panMode, 1) << "the view climbs on its own";
+        auto* chase = dynamic_cast<Boss03*>(currentBoss);
+        ASSERT_NE(chase, nullptr) << "the two tengu on the chase map";
+        throughTheChaseTalk(chase);
+        if (HasFatalFailure()) return;
+        // Up the ledges, left and right in turn, two rows at a time; a jump that a gust pushed
+        // short is jumped again from where the player stands.
+        ASSERT_EQ(cKobbel::hitBottom, rowTop(118)) << "the player stands on the chase's floor";
+        int jumps = 0;
+        while (cSaveData::achievements[3] == 0 && chase->fellOff == 0 && jumps++ < 200) {
+            const int standing = static_cast<int>(std::lround(cKobbel::hitBottom / 40.0f)) + 1;
+            const int next = standing % 2 == 0 ? standing - 2 : standing - 1;
+            jumpToLedge(std::max(next, 2));
+            if (trace)
+                std::printf("jump %d: from row %d to %d, now at %.1f,%.1f on %.2f air %d life %d\n", jumps, standing,
+                            next, cKobbel::x, cKobbel::y, cKobbel::hitBottom, cKobbel::inAir, cKobbel::life);
+        }
+        ASSERT_EQ(chase->fellOff, 0) << "the player kept up with the view; " << jumps << " jumps";
+        frames(3);
+        EXPECT_EQ(cSaveData::achievements[3], 1) << "the chase's top reached without the statue form";
+
+        // Right off the ledge into the shaft: the view leaves the player behind, and the chase
+        // starts again on 3_12 by the game's own change of map.
+        ASSERT_TRUE(until([&] { return chase->fellOff == 1; }, 400, Button::RIGHT)) << "out of the chase's view";
+        waitForMap(3, 12);
+        if (HasFatalFailure()) return;
+        auto* again = dynamic_cast<Boss03*>(currentBoss);
+        ASSERT_NE(again, nullptr) << "a new chase on 3_12";
+        throughTheChaseTalk(again);
+        if (HasFatalFailure()) return;
+
+        // By the exits back into the chase map, its talk again, and right into the gap in its
+        // floor at once.
+        travelToArrival(14, [](const WarpRow&) { return true; });
+        if (HasFatalFailure()) return;
+        chase = dynamic_cast<Boss03*>(currentBoss);
+        ASSERT_NE(chase, nullptr);
+        throughTheChaseTalk(chase);
+        if (HasFatalFailure()) return;
+        travelTo(15);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(cGameScene::bossActive, 0) << "the chase ends with its map";
+
+        // 3_15: the world's last talk by the arrival, skipped with CHANGEF, and off to the world
+        // select.
+        ASSERT_TRUE(until([] { return cGameScene::eventMode == 1; }, 200)) << "the talk after the chase";
+        ASSERT_TRUE(until([] { return cWorldSelectScreen::transitionActive; }, 300, Button::CHANGEF))
+            << "the talk ends and the world select's fade starts";
+        EXPECT_EQ(cSaveData::storyProgress, 3) << "story progress after world 3";
+        saveReloadAndGate(3);
+    }
 };
 
 }  // namespace
@@ -397,6 +499,11 @@ TEST_F(WholeGameRun, FromTheTitleToTheExtraEnding) {
     {
         SCOPED_TRACE("stage: world 2");
         worldTwo();
+        if (HasFatalFailure()) return;
+    }
+    {
+        SCOPED_TRACE("stage: world 3");
+        worldThree();
         if (HasFatalFailure()) return;
     }
 }

@@ -44,6 +44,11 @@
 #include "story/boss_base.h"
 #include "story/rabbit_boss.h"
 #include "story/tengu_chase.h"
+#include "story/raven_boss.h"
+#include "story/shooter_boss.h"
+#include "objects/enemy_base.h"
+#include "kit/angle.h"
+#include "stage/enemy_bullet_base.h"
 #include "story/event_base.h"
 #include "story/warp_table.h"
 #include "support/game_run.h"
@@ -486,6 +491,256 @@ protected:
         EXPECT_EQ(cSaveData::storyProgress, 3) << "story progress after world 3";
         saveReloadAndGate(3);
     }
+
+    // The tool in hand changed with CHANGEF until it is `tool`.
+    void selectTool(int tool) {
+        for (int i = 0; i < 24 && cKobbel::currentTool != tool; ++i) {
+            tap(Button::CHANGEF);
+            frame(0);
+        }
+        ASSERT_EQ(cKobbel::currentTool, tool) << "tool " << tool << " in hand";
+    }
+
+    // ---- world 4: the raven's fight is carried (her room is tall and she flies): each frame the
+    // player is put beside her, facing her, while she hovers or winds up, and else at the place
+    // furthest from her and from everything harmful, above the lava. ----
+
+    static void place(float x, float y) {
+        cKobbel::setPosition(x, y);
+        cKobbel::vx = 0.0f;
+        cKobbel::vy = 0.0f;
+    }
+    static void dodge(const Boss04& b) {
+        float bestX = 200.0f, bestY = 200.0f, best = -1.0f;
+        const float lowest = std::min(2900.0f, b.phase >= Boss04::kRound2 ? b.lavaY + 300.0f : 2900.0f);
+        for (float y = 200.0f; y <= lowest; y += 120.0f)
+            for (float x = 120.0f; x <= currentMap->width - 140.0f; x += 120.0f) {
+                float nearest = std::hypot(x - b.x, y - b.y);
+                for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+                    if (o->harmful == 1) nearest = std::min(nearest, std::hypot(x - o->x, y - o->y));
+                if (nearest > best) {
+                    best = nearest;
+                    bestX = x;
+                    bestY = y;
+                }
+            }
+        place(bestX, bestY);
+    }
+    // Beside her toward the room's middle when that is safe; the key that faces her, or none.
+    static bool besideHer(const Boss04& b, uint16_t* facing) {
+        const bool hovering = b.state == Boss04::kHover;
+        const bool windingUp = b.state != Boss04::kCharge && b.timer < 85;
+        if (!hovering && !windingUp) return false;
+        const float side = b.x < currentMap->width / 2.0f ? 1.0f : -1.0f;
+        const float x = b.x + side * 60.0f, y = b.y;
+        if (x < 80.0f || x > currentMap->width - 120.0f || y < 150.0f) return false;
+        if (b.phase >= Boss04::kRound2 && y > b.lavaY + 360.0f) return false;
+        for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+            if (o->harmful == 1 && std::hypot(x - o->x, y - o->y) < 260.0f) return false;
+        place(x, y);
+        *facing = side > 0.0f ? Button::LEFT : Button::RIGHT;
+        return true;
+    }
+
+    // World 4: the raven's room by its exits, her talk by CHANGEF, her three rounds won with the
+    // stun shot, her berserk and flight; up the strip at the room's top to the last battle, the
+    // witch's talk and her carry up to the shooting stage; its four rounds won with shots, the
+    // staff roll's plates shot, the ending map, its saving event and the ending, back on the title.
+    void worldFour() {
+        ASSERT_TRUE(until([] { return currentScene == 4; }, 200));
+        chooseWorld(4);
+        if (HasFatalFailure()) return;
+        travelTo(10);
+        if (HasFatalFailure()) return;
+        auto* b = dynamic_cast<Boss04*>(currentBoss);
+        ASSERT_NE(b, nullptr) << "the raven in her room";
+        ASSERT_TRUE(until([&] { return b->phase != Boss04::kWaiting; }, 300)) << "her talk starts as the player lands";
+        ASSERT_TRUE(until([&] { return b->phase != Boss04::kTalk; }, 300, Button::CHANGEF));
+        ASSERT_EQ(b->phase, Boss04::kRound1) << "her first round";
+        selectTool(1);
+        if (HasFatalFailure()) return;
+        bool fired = false;
+        int f = 0;
+        for (; f < 40000 && b->phase < Boss04::kBerserk && cGameScene::gameOver == 0; ++f) {
+            const bool fighting = b->phase == Boss04::kRound1 || b->phase == Boss04::kRound2 || b->phase == Boss04::kRound3;
+            uint16_t facing = 0, keys = 0;
+            if (fighting && besideHer(*b, &facing)) {
+                const bool facesHer = (cKobbel::pose & 1) == (facing == Button::LEFT ? 1 : 0);
+                if (!facesHer) keys = facing;
+                else if (cKobbel::toolBusy == 0 && !fired && cKobbel::energy >= 5.0f) keys = Button::ITEM;
+            } else {
+                dodge(*b);
+            }
+            fired = keys == Button::ITEM;
+            frame(keys);
+        }
+        ASSERT_EQ(cGameScene::gameOver, 0) << "the player survived her rounds";
+        ASSERT_EQ(b->phase, Boss04::kBerserk) << "her three rounds won by stun shots in " << f << " frames; hp "
+                                              << b->hitPoints << " phase " << b->phase;
+        for (int i = 0; i < 330; ++i) {
+            dodge(*b);
+            frame(0);
+        }
+        EXPECT_EQ(b->phase, Boss04::kFlyingOff) << "she flies off";
+        const bool noHit = b->bonusKept == 1;
+        // From the highest ledge (its top at 80) a jump into the strip along the room's top.
+        place(880.0f, 50.0f);  // carried up the climbed room to its highest ledge
+        frames(3);
+        ASSERT_TRUE(until([] { return cStageState::map != 10; }, 120, Button::JUMP));
+        waitForMap(4, 18);
+        if (HasFatalFailure()) return;
+        frames(30);
+        // The last battle: the witch's talk, skipped, and her carry up to the shooting stage.
+        ASSERT_TRUE(until([] { return cGameScene::eventMode != 0; }, 400, Button::RIGHT)) << "the witch's talk";
+        EXPECT_EQ(cSaveData::achievements[4], noHit ? 1 : 0) << "the last battle's achievement, for a fight without a hit";
+        ASSERT_TRUE(until([] { return cStageState::map != 18; }, 900, Button::CHANGEF)) << "carried up by the witch";
+        waitForMap(4, 19);
+        if (HasFatalFailure()) return;
+        frames(2);
+        ASSERT_EQ(cGameScene::shooterMode, 1) << "the shooting stage";
+        auto* stg = dynamic_cast<Boss04STG*>(currentBoss);
+        ASSERT_NE(stg, nullptr) << "the shooting stage's boss";
+        shootingStage(stg);
+        if (HasFatalFailure()) return;
+        theEnding();
+    }
+
+    // One frame flying toward (tx, ty) with ITEM held (the slow step when near).
+    void flyToward(float tx, float ty) {
+        tx = std::clamp(tx, 10.0f, 630.0f);
+        ty = std::clamp(ty, 10.0f, 470.0f);
+        const float dx = tx - cKobbel::x, dy = ty - cKobbel::y;
+        uint16_t keys = Button::ITEM;
+        if (dx < -2.0f) keys |= Button::LEFT;
+        if (dx > 2.0f) keys |= Button::RIGHT;
+        if (dy < -2.0f) keys |= Button::UP;
+        if (dy > 2.0f) keys |= Button::DOWN;
+        if (std::fabs(dx) < 8.0f && std::fabs(dy) < 8.0f) keys |= Button::JUMP;
+        frame(keys);
+    }
+
+    // One frame of the shooting stage: of the nine ways to steer (ITEM held), the one whose next
+    // dozen frames keep furthest from her bullets and from everything harmful, leaning toward
+    // (tx, ty) where nothing is near.
+    void dodgeToward(float tx, float ty) {
+        struct Way {
+            uint16_t keys;
+            float dx, dy;
+        };
+        constexpr float v = 5.0f;
+        const Way ways[] = {{0, 0, 0},
+                            {Button::LEFT, -v, 0},
+                            {Button::RIGHT, v, 0},
+                            {Button::UP, 0, -v},
+                            {Button::DOWN, 0, v},
+                            {Button::LEFT | Button::UP, -v, -v},
+                            {Button::LEFT | Button::DOWN, -v, v},
+                            {Button::RIGHT | Button::UP, v, -v},
+                            {Button::RIGHT | Button::DOWN, v, v}};
+        float best = -1e9f;
+        uint16_t keys = 0;
+        for (const Way& w : ways) {
+            float nearest = 1e9f;
+            for (int k = 1; k <= 12; ++k) {
+                const float px = std::clamp(cKobbel::x + w.dx * static_cast<float>(k), 10.0f, 630.0f);
+                const float py = std::clamp(cKobbel::y + w.dy * static_cast<float>(k), 10.0f, 470.0f);
+                for (const cEnemyBulletBase* b : cObjectManager::enemyBullets) {
+                    if (!b->active) continue;
+                    float bx = b->x, by = b->y, speed = b->speed;
+                    int angle = b->angle;
+                    for (int i = 0; i < k; ++i) {
+                        bx += LunaAngle::Cos(angle) * speed;
+                        by += LunaAngle::Sin(angle) * speed;
+                        angle = (angle + b->angleStep) & 0xFFFF;
+                        speed += b->accel;
+                    }
+                    nearest = std::min(nearest, std::hypot(px - bx, py - by) - static_cast<float>(b->radius));
+                }
+                for (const cEnemyObjectBase* o : cObjectManager::stageObjects) {
+                    // A lava pillar (harmless to touch, its reach 110) strikes its column once.
+                    if (o->harmful == 0 && o->contactRadius == 110.0f && o->removed == 0 && o->timer <= 100 &&
+                        o->timer + k >= 96 && std::fabs(px - o->x) <= 75.0f)
+                        nearest = std::min(nearest, -50.0f);
+                    if (o->harmful != 1 || o->removed != 0) continue;
+                    // Its motion as seen over the last frame.
+                    float ox = o->x, oy = o->y;
+                    auto seen = lastSeen_.find(o);
+                    if (seen != lastSeen_.end()) {
+                        ox += (o->x - seen->second.first) * static_cast<float>(k);
+                        oy += (o->y - seen->second.second) * static_cast<float>(k);
+                    }
+                    nearest = std::min(nearest, std::hypot(px - ox, py - oy) - o->contactRadius);
+                }
+                if (currentBoss) nearest = std::min(nearest, std::hypot(px - currentBoss->x, py - currentBoss->y) - 60.0f);
+            }
+            const float ex = cKobbel::x + w.dx * 6.0f, ey = cKobbel::y + w.dy * 6.0f;
+            const float score = std::min(nearest, 100.0f) * 10.0f - 0.5f * std::hypot(ex - tx, ey - ty);
+            if (score > best) {
+                best = score;
+                keys = w.keys;
+            }
+        }
+        lastSeen_.clear();
+        for (const cEnemyObjectBase* o : cObjectManager::stageObjects) lastSeen_[o] = {o->x, o->y};
+        frame(static_cast<uint16_t>(keys | Button::ITEM));
+    }
+    std::map<const void*, std::pair<float, float>> lastSeen_;
+
+    // The four rounds won by flying 60 px left of the boss and level with her, firing; then the
+    // staff roll, every plate shot (the oldest on screen first).
+    void shootingStage(Boss04STG* stg) {
+        int n = 0, restarts = 0;
+        constexpr float aimX = 200.0f;  // well left of her post at x 560, level with her
+        while (stg->phase <= Boss04STG::kLastRound && n++ < 30000) {
+            if (cGameScene::gameOver != 0) {
+                // A game over in the shooting stage starts it again by ITEM.
+                ++restarts;
+                if (trace) std::printf("shooting stage lost in phase %d, hp %g\n", stg->phase, stg->hitPoints);
+                ASSERT_LT(restarts, 5) << "the shooting stage lost again and again";
+                ASSERT_TRUE(until([] { return cGameScene::gameOverTimer >= 60; }, 200));
+                tap(Button::ITEM);
+                frames(5);
+                stg = dynamic_cast<Boss04STG*>(currentBoss);
+                ASSERT_NE(stg, nullptr);
+                continue;
+            }
+            dodgeToward(aimX, stg->y);
+        }
+        ASSERT_EQ(stg->phase, Boss04STG::kSinking) << "the shooting stage's boss beaten; restarts " << restarts;
+        shooterRestarts = restarts;
+        n = 0;
+        while (cStageState::map == 19 && n++ < 9000) {
+            const cEnemyObjectBase* t = nullptr;
+            for (const cEnemyObjectBase* o : cObjectManager::stageObjects) {
+                if (o->removed || o->x > 700.0f || o->x < -100.0f) continue;
+                if (!t || o->x < t->x) t = o;
+            }
+            if (t) flyToward(t->x - 60.0f, t->y);
+            else flyToward(100.0f, 240.0f);
+        }
+        waitForMap(4, 20);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(cSaveData::achievements[5], 1) << "every plate of the staff roll shot";
+    }
+
+    // 4_20: the ending event saves as the player lands; the ending plays and DASH at its last
+    // picture goes back to the title.
+    void theEnding() {
+        frames(30);
+        EXPECT_EQ(cGameScene::shooterMode, 0);
+        EXPECT_EQ(cSaveData::storyProgress, 4) << "story progress after the ending";
+        EXPECT_EQ(cSaveData::achievements[0], 1) << "the game cleared";
+        const std::vector<std::string> lines = slotLines(0);
+        ASSERT_GE(lines.size(), 7u);
+        EXPECT_EQ(lines[2], "1985 3970") << "the ending's save puts the player back on 4_17";
+        EXPECT_EQ(lines[5], "4 17");
+        EXPECT_EQ(lines[6], "4");
+        for (int i = 0; i < 4000 && currentScene == 6; ++i) frame(i % 2 ? Button::DASH : 0);
+        ASSERT_EQ(currentScene, 0) << "the ending goes back to the title";
+        frames(20);
+    }
+
+    int shooterRestarts = 0;
 };
 
 }  // namespace
@@ -504,6 +759,11 @@ TEST_F(WholeGameRun, FromTheTitleToTheExtraEnding) {
     {
         SCOPED_TRACE("stage: world 3");
         worldThree();
+        if (HasFatalFailure()) return;
+    }
+    {
+        SCOPED_TRACE("stage: world 4, the shooting stage and the ending");
+        worldFour();
         if (HasFatalFailure()) return;
     }
 }

@@ -50,6 +50,7 @@
 #include "kit/angle.h"
 #include "stage/enemy_bullet_base.h"
 #include "story/event_base.h"
+#include "story/vexa.h"
 #include "story/warp_table.h"
 #include "support/game_run.h"
 
@@ -741,6 +742,85 @@ protected:
     }
 
     int shooterRestarts = 0;
+
+    // The cleared game continued: the slot the ending saved, the return item it gave back to the
+    // world select, world 1 and the collector on 1_2 with the UFOs before her (the one on 1_1
+    // first, if the route passed it by), her four rewards, the gate, and the extra world open.
+    void theCollector() {
+        continueSlot();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(cStageState::world, 4) << "the ending's save continues on 4_17";
+        EXPECT_EQ(cStageState::map, 17);
+        EXPECT_EQ(cSaveData::storyProgress, 4);
+        ASSERT_GE(cSaveData::returnItemCount, 1) << "the ending's save gives a return item";
+        // The item window: its cursor to the return item (the right column's last row), ITEM.
+        tap(Button::IWINDOW);
+        ASSERT_EQ(cGameScene::itemWindowOpen, 1) << "the item window";
+        for (int i = 0; i < 12 && cGameScene::windowCursor != 9; ++i) tap(cGameScene::windowCursor < 5 ? Button::RIGHT : Button::DOWN);
+        ASSERT_EQ(cGameScene::windowCursor, 9);
+        tap(Button::ITEM);
+        ASSERT_EQ(cKobbel::currentTool, 9) << "the return item in hand";
+        frames(3);
+        tap(Button::ITEM);
+        ASSERT_TRUE(cWorldSelectScreen::transitionActive) << "the return item takes the player to the world select";
+        chooseWorld(1);
+        if (HasFatalFailure()) return;
+        if (cSaveData::ufoTaken[0] == 0) {
+            putPlayer(2700.0f, 1320.0f);  // carried along 1_1's floor to below its UFO
+            for (int i = 0; i < 60 && cSaveData::ufoTaken[0] == 0; ++i) frame(i < 30 ? Button::RIGHT | Button::JUMP : Button::RIGHT);
+            ASSERT_EQ(cSaveData::ufoTaken[0], 1) << "the UFO on 1_1";
+        }
+        travelTo(2);
+        if (HasFatalFailure()) return;
+        if (trace)
+            for (const cEventObjectBase* e : cObjectManager::events)
+                if (e->code == 740) std::printf("ufo %d at %.0f,%.0f done %d\n", e->param, e->x, e->y, e->done);
+        putPlayer(2100.0f, 1200.0f);  // carried to the gate, left of the row of UFOs
+        until([] { return cKobbel::x >= 2460.0f; }, 200, Button::RIGHT);
+        EXPECT_EQ(cKobbel::ufoCount, 15) << "the fifteen UFOs; the player at " << cKobbel::x << "," << cKobbel::y;
+        for (int reward = 1; reward <= 4; ++reward) {
+            SCOPED_TRACE("the collector's reward " + std::to_string(reward));
+            putPlayer(2700.0f, 1200.0f);  // carried to the collector's floor line
+            frames(5);
+            tap(Button::UP);
+            ASSERT_EQ(cGameScene::eventMode, 1) << "her talk starts";
+            ASSERT_TRUE(until([] { return cGameScene::eventMode == 0; }, 400, Button::CHANGEF)) << "her talk ends";
+            EXPECT_EQ(cVexa::rewardStage, reward);
+            frames(10);
+        }
+        ASSERT_EQ(cVexa::rewardStage, 4) << "her fourth reward opens the extra world";
+        cEventObjectBase* gate = nullptr;
+        for (cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 751) gate = e;
+        ASSERT_NE(gate, nullptr);
+        putPlayer(gate->x, gate->boxBottom);  // carried back to the gate
+        frames(5);
+        tap(Button::UP);
+        ASSERT_TRUE(until([] { return currentScene == 4; }, 200)) << "the world select";
+    }
+
+    // The extra world: its start event's talk by CHANGEF, the tools taken away, tool 4 left on
+    // the ledge above the start and taken there.
+    void theExtraStart() {
+        chooseWorld(5);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(until([] { return cGameScene::eventMode == 1; }, 200)) << "the extra start's talk";
+        ASSERT_TRUE(until([] { return cSaveData::eventFlags[5] == 1; }, 3000, Button::CHANGEF)) << "the extra start ends";
+        frames(5);
+        for (int t = 0; t < 12; ++t) EXPECT_EQ(cSaveData::extraToolOwned[t], 0) << "extra tool " << t << " taken away";
+        cEventObjectBase* statue = nullptr;
+        for (cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 705 && e->param == 4) statue = e;
+        ASSERT_NE(statue, nullptr) << "tool 4 left behind";
+        putPlayer(statue->x, 1800.0f);  // carried up onto the ledge under tool 4, then a jump to it
+        frames(5);
+        until([] { return cGameScene::eventMode == 2; }, 15, Button::JUMP);
+        ASSERT_TRUE(until([] { return cGameScene::eventMode == 2; }, 60))
+            << "tool 4's window; it is at " << statue->x << "," << statue->y;
+        EXPECT_EQ(cSaveData::extraToolOwned[4], 1) << "the statue taken from its pick-up";
+        tap(Button::DASH);
+        EXPECT_EQ(cGameScene::eventMode, 0);
+    }
 };
 
 }  // namespace
@@ -764,6 +844,13 @@ TEST_F(WholeGameRun, FromTheTitleToTheExtraEnding) {
     {
         SCOPED_TRACE("stage: world 4, the shooting stage and the ending");
         worldFour();
+        if (HasFatalFailure()) return;
+    }
+    {
+        SCOPED_TRACE("stage: the collector and the extra start");
+        theCollector();
+        if (HasFatalFailure()) return;
+        theExtraStart();
         if (HasFatalFailure()) return;
     }
 }

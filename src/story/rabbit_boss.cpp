@@ -287,7 +287,12 @@ void Boss02::draw() {
         break;
     case kStageClear:
         timer += 1;
-        if (timer == 1) spawnEffect(cKobbel::x, cKobbel::y, EffectKind::kFadeCover, 0, 0);
+        // The fade over the player comes on the first frame. After the defeat talk the update
+        // counts too, and the draw first sees the timer at 2.
+        if (!clearFaded) {
+            spawnEffect(cKobbel::x, cKobbel::y, EffectKind::kFadeCover, 0, 0);
+            clearFaded = true;
+        }
         if (timer >= 50) {
             if (bonusKept == 1) cSaveData::achievements[2] = 1;
             cWorldSelectScreen::transitionActive = true;

@@ -25,6 +25,7 @@ public:
     int32_t bargain = kNoBargain;
     int32_t menuCursor = 0;  // row 0..2 of the bargain menu
     float savedViewX = 0.0f;  // the view's x when the talk started
+    bool clearFaded = false;  // the stage clear's fade has been shown
 
     // Outcomes of the bargain; 1 to 3 are also the level of the fight.
     static constexpr int32_t kNoBargain = 100;

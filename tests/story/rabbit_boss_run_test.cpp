@@ -7,6 +7,12 @@
 // The mushrooms of world 2's first map are collected on the way in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "base/pack_fs.h"
+#include "frame/font.h"
+#include "kit/headless.h"
+
 #include "frame/key_config.h"
 #include "frame/resources.h"
 #include "objects/enemy_base.h"
@@ -48,15 +54,43 @@ protected:
         loadWorldSheets();
         cGameScene::restartMap();
     }
+    // The game font as the set renders it (the set written for a run has none of its own).
+    void useStandinFont() {
+        namespace fs = std::filesystem;
+        for (const auto& f : fs::directory_iterator(fs::path(MOSSCART_BINARY_DIR) / "standin_font"))
+            fs::copy_file(f.path(), gameFolder() / "data" / f.path().filename(), fs::copy_options::overwrite_existing);
+        CFontSprite2D::Release(fontTable[0]);
+        fontTable[0] = CFontSprite2D::Create("font.lfd", ".tga", 1, 1024, false, 14);
+    }
+    // Glyphs of a text the font has, and glyphs the font queued from y to y + 50 this frame.
+    static int glyphsOf(const char* text) {
+        int n = 0;
+        for (const char* p = text; *p;) {
+            uint32_t code = 0;
+            p += ShiftJis::ReadChar(p, &code);
+            n += code != '\n' && fontTable[0]->FindGlyph(code) ? 1 : 0;
+        }
+        return n;
+    }
+    static int glyphsInRow(float y) {
+        CFontSprite2D* font = fontTable[0];
+        int n = 0;
+        for (const KitTest::QuadRecord& q : KitTest::QueuedQuads()) {
+            bool fontBatch = false;
+            for (int s = 0; s < font->SheetCount(); ++s) fontBatch = fontBatch || q.batch == font->SheetBatch(s);
+            n += fontBatch && q.dst.y >= y && q.dst.y < y + 50.0f ? 1 : 0;
+        }
+        return n;
+    }
     static const cEnemyObjectBase* suit() {
         for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
             if (o->kind == 85) return o;
         return nullptr;
     }
-    // Her room entered from the right with `mushrooms` in the purse; the player walks up to her
-    // and her talk is skipped to the bargain menu.
-    Boss02* toTheMenu(int mushrooms) {
-        startGame(0);
+    // Her room entered from the right with `mushrooms` in the purse (a new game started first
+    // unless one runs); the player walks up to her and her talk is skipped to the bargain menu.
+    Boss02* toTheMenu(int mushrooms, bool playing = false) {
+        if (!playing) startGame(0);
         enter(2, 12, 3640.0f, 1440.0f);
         frames(30);
         EXPECT_EQ(cGameScene::bossActive, 1);
@@ -158,8 +192,20 @@ TEST_F(RabbitBossRun, PaidInFullTheSuitComesAndTheStageClearsWithoutAFight) {
     for (int f = 0; f < 220; ++f) frame(Button::RIGHT);
     EXPECT_EQ(cKobbel::mushrooms, 100);
 
-    Boss02* boss = toTheMenu(300);
+    useStandinFont();
+    ASSERT_NE(fontTable[0], nullptr);
+    Boss02* boss = toTheMenu(300, true);
     ASSERT_NE(boss, nullptr);
+    // The menu's three rows, in the game's words.
+    KitTest::RecordQuads(true);
+    KitTest::ClearQuadRecords();
+    frame(0);
+    const char* const rows[] = {"３００キノコあげる！", "…たかい！１００キノコあげる！", "あーげない！"};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_GT(glyphsOf(rows[r]), 4);
+        EXPECT_EQ(glyphsInRow(100.0f + 50.0f * static_cast<float>(r)), glyphsOf(rows[r])) << "row " << r;
+    }
+    KitTest::RecordQuads(false);
     tap(Button::ITEM);  // row 0: three hundred
     EXPECT_EQ(boss->bargain, Boss02::kPaidInFull);
     EXPECT_EQ(cKobbel::mushrooms, 0);

@@ -212,7 +212,8 @@ TEST_F(RabbitBargain, EachRowWithEachPurseGivesItsOutcome) {
         {0, 299, Boss02::kCannotPay, 299, false, 1, 2}, {1, 100, Boss02::kPaidHalf, 0, true, 0, 1},
         {1, 300, Boss02::kPaidHalf, 200, true, 0, 1},   {1, 99, Boss02::kCannotPay, 99, false, 1, 2},
         {2, 0, Boss02::kRefused, 0, false, 0, 2},       {2, 5000, Boss02::kRefused, 5000, false, 0, 2},
-        {0, 0, Boss02::kCannotPay, 0, false, 1, 2},
+        {0, 0, Boss02::kCannotPay, 0, false, 1, 2},     {1, -1, Boss02::kCannotPay, -1, false, 1, 2},
+        {1, 2147483647, Boss02::kPaidHalf, 2147483547, true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " with " + std::to_string(c.mushrooms));
@@ -498,8 +499,7 @@ TEST_F(RabbitBoss, SheHurtsThePlayerWhileWithin20UnlessThePlayerIsInvincible) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
         cKobbel::life = 5;
         cKobbel::invincible = c.invincible ? 1 : 0;
-        fighting(2, Boss02::kHandOver);  // no collision of her own to move her
-        boss->state = 19;
+        fighting(2, Boss02::kChase);  // no tiles here: her collision leaves her where she is
         cKobbel::setPosition(3000.0f + c.dx, kStandY + c.dy);
         boss->interact();
         EXPECT_EQ(cKobbel::life, 5 - c.lifeLost);
@@ -550,7 +550,7 @@ TEST_F(RabbitBoss, PaidInFullSheHandsTheSuitOverOnTheFirstFrame) {
     EXPECT_EQ(boss->cutInTimer, 0);
 }
 
-TEST_F(RabbitBoss, TheDefeatTalkByHerMoodThenTheStageClear) {
+TEST_F(RabbitBoss, TheDefeatTalkByHerMoodThenTheStageClearWithItsFade) {
     for (int bargain : {Boss02::kPaidHalf, Boss02::kRefused, Boss02::kCannotPay}) {
         SCOPED_TRACE(bargain);
         boss->bargain = bargain;
@@ -566,6 +566,21 @@ TEST_F(RabbitBoss, TheDefeatTalkByHerMoodThenTheStageClear) {
         EXPECT_EQ(boss->state, Boss02::kHandOver);
         EXPECT_EQ(boss->timer, 0);
         EXPECT_EQ(cGameScene::eventMode, 0);
+
+        // Play goes on: the update counts the stage clear's frames too, and the draw first sees
+        // the timer at 2; the fade over the player still comes, once.
+        boss->clearFaded = false;
+        cWorldSelectScreen::transitionActive = false;
+        cGameScene::bossActive = 1;
+        const int covers = countEffects(43);
+        int frames = 0;
+        while (cGameScene::bossActive == 1 && frames++ < 100) {
+            boss->update();
+            boss->draw();
+        }
+        EXPECT_EQ(countEffects(43), covers + 1);
+        EXPECT_TRUE(cWorldSelectScreen::transitionActive);
+        EXPECT_EQ(frames, 25) << "the timer passes 50 by twos";
     }
 }
 
@@ -580,6 +595,7 @@ TEST_F(RabbitBoss, TheStageClearAfter50FramesWithTheAchievementOnlyWhenSheWasOff
         boss->bonusKept = static_cast<uint8_t>(kept);
         boss->pose = Boss02::kStageClear;  // as the suit's window leaves her after full payment
         boss->timer = 0;
+        boss->clearFaded = false;
         const int covers = countEffects(43);
         for (int t = 1; t <= 49; ++t) {
             boss->draw();

@@ -120,13 +120,20 @@ protected:
         return true;
     }
 
-    // From the highest ledge (its top at 80) a jump takes the player into the strip to 4_18.
-    void upToTheLastBattle() {
-        place(880.0f, 50.0f);
+    // Up the ledges from the one whose top is at `fromTop` (every 80 px up to the highest at 80),
+    // jumping from each to the next; from the highest a jump takes the player into the strip
+    // along the top edge, to 4_18.
+    void upToTheLastBattle(float fromTop) {
+        place(880.0f, fromTop - 30.0f);
         frames(3);
-        int jumped = 0;
-        while (cStageState::map == 10 && jumped++ < 120) frame(Button::JUMP);
+        float highest = cKobbel::y;
+        for (int jumps = 0; cStageState::map == 10 && jumps < 20; ++jumps) {
+            for (int f = 0; f < 30 && cStageState::map == 10; ++f) frame(Button::JUMP);
+            for (int f = 0; f < 30 && cStageState::map == 10; ++f) frame(0);
+            if (cStageState::map == 10 && cKobbel::onGround == 1) highest = std::min(highest, cKobbel::y);
+        }
         ASSERT_EQ(cStageState::map, 18);
+        EXPECT_LE(highest, std::min(fromTop - 30.0f, 130.0f)) << "climbed to the ledges near the top";
         frames(60);
         ASSERT_EQ(cStageState::changeRequested, 0) << "the last battle's map is loaded";
     }
@@ -212,7 +219,7 @@ TEST_F(RavenBossRun, ThreeRoundsWithoutAHitTheBerserkAndUpToTheLastBattle) {
     EXPECT_LT(b->y, flyingFrom);
     EXPECT_EQ(b->bonusKept, 1);
 
-    upToTheLastBattle();
+    upToTheLastBattle(400.0f);
     EXPECT_EQ(currentBoss, b) << "she stays the current boss";
     meetTheWitch();
     EXPECT_EQ(cSaveData::achievements[4], 1);
@@ -235,7 +242,7 @@ TEST_F(RavenBossRun, AHitInTheFightLosesTheAchievement) {
         dodge(*b);
         frame(0);
     }
-    upToTheLastBattle();
+    upToTheLastBattle(80.0f);
     meetTheWitch();
     EXPECT_EQ(cSaveData::achievements[4], 0);
 }

@@ -53,8 +53,6 @@ bool writePng(std::vector<uint8_t>* out, int width, int height, png_bytep* rows)
     return true;
 }
 
-
-
 // ---------------------------------------------------------------- the labels' font
 
 // The stand-in font as the game reads it: the slot table, the glyphs and their sheets' alpha.
@@ -190,8 +188,10 @@ int fontScale(int scale) { return scale >= 5 ? std::max(1, (scale + 1) / 3) : 1;
 // high as the glyphs at `scale`).
 void label(Canvas& c, int x, int y, const std::string& s, Rgb col, int scale, bool shadow = true) {
     if (!inGameLanguage(s)) {
-        if (shadow) c.shadowed(x, y, s, col, scale);
-        else c.text(x, y, s, col, scale);
+        if (shadow)
+            c.shadowed(x, y, s, col, scale);
+        else
+            c.text(x, y, s, col, scale);
         return;
     }
     if (labelFont().glyphs.empty()) return;
@@ -223,7 +223,8 @@ bool useLabelFont(const std::string& fontDir) {
     for (int i = 0; i < count; ++i) {
         const size_t at = glyphsAt + kGlyphRecordSize * i;
         LabelFont::Glyph g{lfd[at], lfd[at + 1], lfd[at + 2], u16(at + 4), u16(at + 6), u16(at + 8), u16(at + 10)};
-        if (g.sheet >= sheets || g.right > f.sheetWidth || g.bottom > f.sheetHeight || g.left > g.right || g.top > g.bottom)
+        if (g.sheet >= sheets || g.right > f.sheetWidth || g.bottom > f.sheetHeight || g.left > g.right ||
+            g.top > g.bottom)
             return false;
         f.glyphs.push_back(g);
     }
@@ -754,8 +755,10 @@ void drawRegion(Canvas& c, const Region& r) {
         }
         case Shape::ToolIcon: drawToolIcon(c, r); break;
         case Shape::Landscape:
-            if (r.value == 10) drawWorldSelectMap(c, r);
-            else drawLandscape(c, r.x, r.y, r.w, r.h, r.value);
+            if (r.value == 10)
+                drawWorldSelectMap(c, r);
+            else
+                drawLandscape(c, r.x, r.y, r.w, r.h, r.value);
             break;
         case Shape::Ring: {
             c.clear(r.x, r.y, r.w, r.h);
@@ -906,17 +909,18 @@ void drawToolIcon(Canvas& c, const Region& r) {
     c.shadowed(r.x + r.w - 6 - Canvas::textWidth(n, 2), r.y + r.h - 15, n, kWhite, 2);
 }
 
-
 // ---------------------------------------------------------------- the stage's things
 
 // A figure standing in a 40 by 80 cell: a robe, a face and a pointed hat.
 void drawStandingFigure(Canvas& c, const Region& r, Rgb robe, Rgb hat) {
     const Rgb line{30, 24, 36}, skin{246, 220, 196};
-    c.outlined(r.x + 6, r.y + 34, r.w - 12, r.h - 36, robe, line, 2, [](double u, double v) { return std::fabs(u) <= 0.55 + 0.45 * (v + 1) / 2; });
+    c.outlined(r.x + 6, r.y + 34, r.w - 12, r.h - 36, robe, line, 2,
+               [](double u, double v) { return std::fabs(u) <= 0.55 + 0.45 * (v + 1) / 2; });
     c.outlined(r.x + 10, r.y + 18, r.w - 20, 20, skin, line, 2, ellipse);
     c.disc(r.x + r.w / 2.0 - 4, r.y + 28, 1.6, line);
     c.disc(r.x + r.w / 2.0 + 4, r.y + 28, 1.6, line);
-    c.outlined(r.x + 4, r.y + 2, r.w - 8, 22, hat, line, 2, [](double u, double v) { return std::fabs(u) <= (v + 1) / 2 || v > 0.6; });
+    c.outlined(r.x + 4, r.y + 2, r.w - 8, 22, hat, line, 2,
+               [](double u, double v) { return std::fabs(u) <= (v + 1) / 2 || v > 0.6; });
 }
 
 // A straight arrow across the cell, pointing (dx, dy).
@@ -935,7 +939,6 @@ void drawArrow(Canvas& c, const Region& r, int dx, int dy) {
     }
 }
 
-
 // A block of the stage filling its cell: a dark rim, a face colour and a light top edge.
 void drawBlockFace(Canvas& c, int x, int y, int w, int h, Rgb col) {
     c.fill(x, y, w, h, shade(col, 0.45));
@@ -948,7 +951,8 @@ void drawSwitchCell(Canvas& c, int x, int y, Rgb button, bool pressed) {
     c.fill(x + 3, y + 30, 34, 8, {70, 72, 84});
     c.fill(x + 4, y + 31, 32, 3, {120, 124, 140});
     const int top = pressed ? y + 24 : y + 12;
-    c.outlined(x + 8, top, 24, y + 31 - top, button, shade(button, 0.35), 2, [](double u, double v) { return roundBox(u, v, 0.35); });
+    c.outlined(x + 8, top, 24, y + 31 - top, button, shade(button, 0.35), 2,
+               [](double u, double v) { return roundBox(u, v, 0.35); });
 }
 
 // One frame of a thing drawn as a strip of 40-pixel cells: the cell's index within the region.
@@ -1000,7 +1004,9 @@ void drawThingCell(Canvas& c, int kind, int x, int y, int frame) {
 
 // A lift: a platform of planks on a steel frame, with rails at both ends.
 void drawLiftPicture(Canvas& c, const Region& r, int kind) {
-    const Rgb steel = kind == kLiftFalling ? Rgb{200, 110, 90} : kind == kLiftTurning ? Rgb{150, 120, 210} : Rgb{120, 150, 200};
+    const Rgb steel = kind == kLiftFalling   ? Rgb{200, 110, 90}
+                      : kind == kLiftTurning ? Rgb{150, 120, 210}
+                                             : Rgb{120, 150, 200};
     c.fill(r.x, r.y, r.w, 16, shade(steel, 0.4));
     c.fill(r.x + 1, r.y + 1, r.w - 2, 14, steel);
     c.fill(r.x + 2, r.y + 2, r.w - 4, 3, shade(steel, 1.3));
@@ -1049,15 +1055,18 @@ void drawThing(Canvas& c, const Region& r) {
         case kSignPost: {
             const Rgb board{214, 170, 110};
             c.fill(x + 18, y + 20, 5, h - 22, {110, 70, 36});
-            c.outlined(x + 3, y + 3, w - 6, 22, board, shade(board, 0.35), 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(x + 3, y + 3, w - 6, 22, board, shade(board, 0.35), 2,
+                       [](double u, double v) { return roundBox(u, v, 0.3); });
             for (int i = 0; i < 3; ++i) c.fill(x + 9, y + 9 + 5 * i, w - 18 - (i == 2 ? 8 : 0), 2, shade(board, 0.45));
             break;
         }
         case kSavePoint: {
             // A stone on a plinth with a glowing star.
             c.glow(x + w / 2.0, y + h * 0.42, w * 0.46, {150, 230, 255}, 160);
-            c.outlined(x + 14, y + h - 16, w - 28, 14, {150, 150, 164}, {50, 50, 62}, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
-            c.outlined(x + 24, y + 12, w - 48, h - 30, {120, 180, 230}, {30, 60, 100}, 2, [](double u, double v) { return roundBox(u, v, 0.6); });
+            c.outlined(x + 14, y + h - 16, w - 28, 14, {150, 150, 164}, {50, 50, 62}, 2,
+                       [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(x + 24, y + 12, w - 48, h - 30, {120, 180, 230}, {30, 60, 100}, 2,
+                       [](double u, double v) { return roundBox(u, v, 0.6); });
             c.outlined(x + w / 2 - 12, y + 24, 24, 24, {255, 246, 180}, {120, 100, 30}, 2, star);
             c.text(x + w / 2 - Canvas::textWidth("SAVE", 2) / 2, y + h - 13, "SAVE", kWhite, 2);
             break;
@@ -1069,7 +1078,8 @@ void drawThing(Canvas& c, const Region& r) {
             break;
         case kLifeItem:
         case kBigLifeItem:
-            if (r.value == kLifeItem) c.outlined(x + 2, y + 2, w - 4, h - 4, {200, 230, 255}, {120, 160, 210}, 1, ellipse);
+            if (r.value == kLifeItem)
+                c.outlined(x + 2, y + 2, w - 4, h - 4, {200, 230, 255}, {120, 160, 210}, 1, ellipse);
             c.outlined(x + w / 6, y + h / 5, w * 2 / 3, h * 2 / 3, {232, 48, 72}, {50, 10, 20}, 2, heart);
             c.disc(x + w * 0.38, y + h * 0.38, w * 0.06, {255, 190, 200});
             break;
@@ -1093,7 +1103,8 @@ void drawThing(Canvas& c, const Region& r) {
             break;
         }
         case kEnergyUp:
-            c.outlined(x + 15, y + 3, 10, 10, {200, 210, 230}, {50, 60, 80}, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(x + 15, y + 3, 10, 10, {200, 210, 230}, {50, 60, 80}, 2,
+                       [](double u, double v) { return roundBox(u, v, 0.3); });
             c.outlined(x + 6, y + 10, w - 12, h - 12, {250, 200, 60}, {100, 70, 10}, 2, ellipse);
             c.line(x + 22, y + 16, x + 16, y + 26, 3, {255, 255, 255});
             c.line(x + 16, y + 26, x + 24, y + 26, 3, {255, 255, 255});
@@ -1113,10 +1124,8 @@ void drawThing(Canvas& c, const Region& r) {
         case kArrowLeft: drawArrow(c, r, -1, 0); break;
         case kArrowUp: drawArrow(c, r, 0, -1); break;
         case kEndingFriend:
-            for (int f = 0; f < 2; ++f) {
-                const Region cell{x + 50 * f, y, 50, 50, Shape::Thing, 0, nullptr};
-                drawCreature(c, cell.x, cell.y + (f ? 2 : 0), 50, 50, {250, 180, 210}, 0, f ? 1 : -1);
-            }
+            for (int f = 0; f < 2; ++f)
+                drawCreature(c, x + 50 * f, y + (f ? 2 : 0), 50, 48, {250, 180, 210}, 0, f ? 1 : -1);
             break;
         case kLift:
         case kLiftTurning:
@@ -1132,10 +1141,10 @@ void drawThing(Canvas& c, const Region& r) {
                     c.disc(lx + 9.5, ly + 34, 1.5, {230, 230, 240});
                 }
             break;
-        case kGateLeafH:
+        case kGateLeafH:  // three frames down for each of the two kinds, two leaves across
             for (int f = 0; f < 6; ++f)
                 for (int i = 0; i < 2; ++i) {
-                    const int lx = x + 40 * i, ly = y + 19 * f + (f >= 3 ? 0 : 0);
+                    const int lx = x + 40 * i, ly = y + 19 * f;
                     c.fill(lx, ly + 1, 40, 17, {70, 74, 90});
                     c.fill(lx + 1, ly + 3, 38, 13, {140, 146, 170});
                     c.fill(lx + 1, ly + 8, 38, 3, {100, 104, 126});
@@ -1164,8 +1173,10 @@ void drawThing(Canvas& c, const Region& r) {
             break;
         }
         case kFireSpout:
-            c.outlined(x + 6, y + 16, 28, 22, {110, 100, 100}, {40, 30, 30}, 2, [](double u, double v) { return roundBox(u, v, 0.3); });
-            c.outlined(x + 12, y + 2, 16, 18, {255, 150, 50}, {150, 40, 10}, 2, [](double u, double v) { return ellipse(u, v * 0.8 + 0.2) || (std::fabs(u) < (1 + v) * 0.4); });
+            c.outlined(x + 6, y + 16, 28, 22, {110, 100, 100}, {40, 30, 30}, 2,
+                       [](double u, double v) { return roundBox(u, v, 0.3); });
+            c.outlined(x + 12, y + 2, 16, 18, {255, 150, 50}, {150, 40, 10}, 2,
+                       [](double u, double v) { return ellipse(u, v * 0.8 + 0.2) || (std::fabs(u) < (1 + v) * 0.4); });
             c.disc(x + 20, y + 12, 3, {255, 240, 150});
             break;
         case kCarryBlock:
@@ -1199,7 +1210,8 @@ void drawThing(Canvas& c, const Region& r) {
                     drawBlockFace(c, px, y + 4, 20, 32, {170, 160, 150});
                 } else {
                     c.fill(px, y + 16, 20, 8, {90, 94, 108});
-                    c.outlined(px + 1, y + 4, 18, 32, {210, 214, 224}, {70, 74, 88}, 1, [](double u, double v) { return std::fabs(v) <= (u + 1) / 2; });
+                    c.outlined(px + 1, y + 4, 18, 32, {210, 214, 224}, {70, 74, 88}, 1,
+                               [](double u, double v) { return std::fabs(v) <= (u + 1) / 2; });
                 }
             }
             c.fill(x + w - 6, y, 6, h, {70, 74, 88});  // the base
@@ -1230,7 +1242,10 @@ void drawThing(Canvas& c, const Region& r) {
             }
             break;
         }
-        case kOneTimeBlock: drawBlockFace(c, x, y, w, h, {60, 150, 200}); c.disc(x + 20, y + 20, 6, {220, 240, 255}); break;
+        case kOneTimeBlock:
+            drawBlockFace(c, x, y, w, h, {60, 150, 200});
+            c.disc(x + 20, y + 20, 6, {220, 240, 255});
+            break;
         case kHoldBlockOff:
             for (int i = 0; i < w; i += 4) {
                 c.fill(x + i, y, 2, 2, {230, 170, 60});
@@ -1239,7 +1254,10 @@ void drawThing(Canvas& c, const Region& r) {
                 c.fill(x + w - 2, y + i, 2, 2, {230, 170, 60});
             }
             break;
-        case kHoldBlockOn: drawBlockFace(c, x, y, w, h, {230, 170, 60}); c.fill(x + 16, y + 8, 8, 24, {120, 80, 20}); break;
+        case kHoldBlockOn:
+            drawBlockFace(c, x, y, w, h, {230, 170, 60});
+            c.fill(x + 16, y + 8, 8, 24, {120, 80, 20});
+            break;
         case kMoveBlock:
             drawBlockFace(c, x, y, w, h, {70, 130, 200});
             c.line(x + 8, y + 20, x + 32, y + 20, 3, kWhite);
@@ -1269,14 +1287,16 @@ void drawWorldSelectMap(Canvas& c, const Region& r) {
         const Family f = layerFamily(w == 0 ? 6 : w);
         c.fill(x, y, 120, 120, kPanelFill);
         c.clip(x + 6, y + 6, 108, 84);
-        for (int yy = y + 6; yy < y + 90; ++yy) c.fill(x + 6, yy, 108, 1, hsv(f.hue, f.sat + 0.2, 0.40 + 0.15 * (yy - y) / 84.0));
+        for (int yy = y + 6; yy < y + 90; ++yy)
+            c.fill(x + 6, yy, 108, 1, hsv(f.hue, f.sat + 0.2, 0.40 + 0.15 * (yy - y) / 84.0));
         for (int xx = x + 6; xx < x + 114; ++xx) {
             const int top = static_cast<int>(hillLine(xx - x, 108, y + 62, 10, w + 1));
             c.fill(xx, top, 1, y + 90 - top, hsv(f.hue + 24, f.sat + 0.25, 0.62));
         }
         if (w == 0) {  // the witch's house
             c.fill(x + 44, y + 46, 32, 24, {200, 170, 130});
-            c.outlined(x + 38, y + 26, 44, 22, {150, 60, 60}, {60, 20, 20}, 2, [](double u, double v) { return std::fabs(u) <= (v + 1) / 2; });
+            c.outlined(x + 38, y + 26, 44, 22, {150, 60, 60}, {60, 20, 20}, 2,
+                       [](double u, double v) { return std::fabs(u) <= (v + 1) / 2; });
             c.fill(x + 56, y + 56, 8, 14, {90, 60, 30});
         } else {
             c.shadowed(x + 60 - Canvas::textWidth(std::to_string(w), 6) / 2, y + 24, std::to_string(w), kWhite, 6);

@@ -99,7 +99,7 @@ std::vector<Region> configRegions() {
     };
     // The options' rows, each label beside its cursor.
     static const char* const kRows[] = {"MUSIC", "SOUNDS", "KEYS", "FILTER", "BACK"};
-    for (int i = 0; i < 5; ++i) r.push_back({650, 25 + 4 + 60 * i, 110, 20, kWords, 1, kRows[i]});
+    for (int i = 0; i < 5; ++i) r.push_back({650, 25 + 60 * i, 110, 30, kWords, 1, kRows[i]});
     // The key configuration: its title, buttons, and a label and a slot for each key.
     r.push_back({20, 480 + 14, 400, 30, kWords, 1, "KEY CONFIGURATION"});
     r.push_back({52, 540, 120, 28, kPlate, 0, "BACK"});

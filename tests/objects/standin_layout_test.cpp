@@ -14,6 +14,7 @@
 #include "frame/key_config.h"
 #include "objects/enemy_base.h"
 #include "objects/standin_rooms.h"
+#include "screens/world_select_screen.h"
 #include "stage/camera.h"
 #include "stage/map_base.h"
 #include "stage/map_hit_object.h"
@@ -48,16 +49,14 @@ struct StoryJoin {
     const char* event;
 };
 const StoryJoin kEnteredByStory[] = {
-    {4, 19, "the last battle on 4_18 (the shooting stage that follows it)"},
-    {4, 20, "the ending after the shooting stage"},
-    {5, 20, "the extra boss's defeat"},
+    {4, 19, "the last battle on 4_18 carries the player up to the shooting stage"},
+    {4, 20, "the raven's defeat at the end of the shooting stage sends the player to the ending"},
+    {5, 20, "none: no exit, warp row or event of the game leads there"},
 };
 const StoryJoin kLeftByStory[] = {
-    {1, 6, "the doll boss's defeat (the world select)"},
-    {4, 18, "the last battle"},
-    {4, 19, "the shooting stage's end"},
-    {4, 20, "the ending (the title)"},
-    {5, 20, "the extra boss's defeat"},
+    {4, 19, "the raven's defeat sends the player on to 4_20"},
+    {4, 20, "the ending returns to the title"},
+    {5, 20, "none (it is never entered)"},
 };
 
 bool listed(const StoryJoin* table, size_t n, int world, int map) {
@@ -135,14 +134,33 @@ TEST_F(StandinLayout, EveryMapIsReachedFromItsWorldsFirstMapAndLeftAgain) {
             EXPECT_NE(reached.count(map) == 1, storyIn) << "reached from the first map, or listed as entered by the story";
             const bool left = !leadsTo[map].empty() || leavesForTheWorldSelect.count(map);
             const bool storyOut = listed(kLeftByStory, std::size(kLeftByStory), world, map);
-            EXPECT_TRUE(left || storyOut) << "an exit, door or gate leads away, or the story does";
+            EXPECT_NE(left, storyOut) << "an exit, door or gate leads away, or listed as left by the story";
         }
     }
-    // World 0's last room leads out through its world-select gate.
-    load(0, mapsInWorld(0));
-    bool gate = false;
-    for (const cEventObjectBase* e : cObjectManager::events) gate = gate || e->code == kGateCode;
-    EXPECT_TRUE(gate) << "a world-select gate on world 0's last room";
+}
+
+// World 0's last room leads out through its world-select gate: the player, put on the floor
+// right of the arrival, walks to it and presses UP there.
+TEST_F(StandinLayout, WorldZerosLastRoomLeadsOutThroughItsGate) {
+    const WarpRow* in = findWarpRow(kDoorWarps, 44);
+    ASSERT_NE(in, nullptr);
+    ASSERT_EQ(in->map, mapsInWorld(0));
+    cSaveData::storyProgress = 1;  // world 0 is entered from the world select
+    enter(0, in->map, in->startX, in->startY);
+    const cEventObjectBase* gate = nullptr;
+    for (const cEventObjectBase* e : cObjectManager::events)
+        if (e->code == kGateCode) gate = e;
+    ASSERT_NE(gate, nullptr) << "a world-select gate on world 0's last room";
+    ASSERT_GT(gate->x, in->startX);
+    cWorldSelectScreen::transitionActive = false;
+    int f = 0;
+    for (; f < 600 && K::x < gate->x - 10.0f; ++f) frame(Button::RIGHT);
+    for (int i = 0; i < 30; ++i) frame(0);
+    EXPECT_EQ(K::hitBottom, gate->y + gate->halfHeight) << "on the gate's floor line";
+    EXPECT_EQ(cStageState::changeRequested, 0) << "no exit on the way";
+    frame(Button::UP);
+    EXPECT_TRUE(cWorldSelectScreen::transitionActive);
+    cWorldSelectScreen::transitionActive = false;
 }
 
 // No enemy comes within 120 px of a place the player is put at in the first five seconds there
@@ -219,6 +237,111 @@ TEST_F(StandinLayout, TheFirstStepOffAnArrivalsLedgeFallsIntoNoExit) {
                     EXPECT_TRUE(jumped || !left);
                 }
             }
+        }
+    }
+}
+
+// In world 1 no band or strip lies where a running jump off a ledge, a shelf or a block above
+// the floor lands (up to 123 px of rise, then the fall at gravity 0.5 up to 8 px a frame, 2.9 px
+// a frame sideways); the steps and walls at the room's two ends, where the exits stand, aside.
+TEST_F(StandinLayout, InWorldOneNoJumpOffALedgeLandsInAnExit) {
+    const auto reach = [](float drop) {
+        const float fall = drop + 123.0f;
+        const float frames = 25.0f + (fall < 64.0f ? std::sqrt(4.0f * fall) : 16.0f + (fall - 64.0f) / 8.0f);
+        return frames * 2.9f + 15.0f;  // the player's half width
+    };
+    for (int map = 1; map <= mapsInWorld(1); ++map) {
+        SCOPED_TRACE(roomName(1, map));
+        load(1, map);
+        const float width = currentMap->width, floorTop = currentMap->height - 80.0f;
+        struct Box {
+            float left, right, top;
+            int what;
+        };
+        std::vector<Box> ledges;
+        for (const cMapHitObjectBase* t : cObjectManager::mapHitObjects)
+            if ((t->solid || t->platform) && t->top < floorTop && t->top > 40.0f && t->left >= 240.0f &&
+                t->right <= width - 360.0f)
+                ledges.push_back({t->left, t->right, t->top, t->chip});
+        for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+            if (o->solid && o->boxTop < floorTop) ledges.push_back({o->boxLeft, o->boxRight, o->boxTop, 1000 + o->kind});
+        for (const cEventObjectBase* e : cObjectManager::events) {
+            if (e->code != 502 && e->code != 503) continue;
+            for (const Box& l : ledges) {
+                const float r = reach(floorTop - l.top);
+                EXPECT_TRUE(e->boxRight <= l.left - r || e->boxLeft >= l.right + r)
+                    << "exit " << e->code << " " << e->param << " at " << e->x << " within " << r << " px of "
+                    << (l.what >= 1000 ? "object kind " : "tile ") << l.what % 1000 << " at " << l.left << ".."
+                    << l.right << ", top " << l.top;
+            }
+        }
+    }
+}
+
+// World 1's rooms, each walked one way from where the player comes in: what a room holds (the
+// signs, tools, keys, doors, save points, gates, traders, the enemies, blocks, lifts and small
+// items) comes before the first band or gap that leads on. The rock room against the right wall,
+// opened on a later visit with the bomb, is aside.
+TEST_F(StandinLayout, InWorldOneWhatARoomHoldsComesBeforeTheExitsThatLeadOn) {
+    struct Walk {
+        int map;
+        float fromX;
+        bool rightward;
+    };
+    const Walk walks[] = {{1, 420.0f, true}, {2, 140.0f, true},   {3, 100.0f, true},
+                          {4, 2520.0f, false}, {5, 120.0f, true}, {6, 120.0f, true}};
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(roomName(1, w.map));
+        load(1, w.map);
+        float firstExit = w.rightward ? 1e9f : -1e9f;
+        for (const cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 502 || e->code == 503)
+                firstExit = w.rightward ? std::min(firstExit, e->boxLeft) : std::max(firstExit, e->boxRight);
+        const auto before = [&](float x) { return w.rightward ? x < firstExit : x > firstExit; };
+        float rocks = w.rightward ? 1e9f : -1e9f;
+        for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+            if (o->kind == 50) rocks = std::min(rocks, o->x);
+        for (const cEventObjectBase* e : cObjectManager::events) {
+            if (e->code < 600 || e->code > 761) continue;
+            EXPECT_TRUE(before(e->x)) << "event " << e->code << " at " << e->x << ", the first exit at " << firstExit;
+        }
+        for (const cEnemyObjectBase* o : cObjectManager::stageObjects) {
+            if (o->kind == 50 || (w.rightward && o->x > rocks)) continue;
+            EXPECT_TRUE(before(o->x)) << "object " << o->kind << " at " << o->x << ", the first exit at " << firstExit;
+        }
+        if (w.map == 2) {
+            EXPECT_TRUE(before(cVimmel::x) && before(cVexa::x)) << "the traders";
+        }
+    }
+}
+
+// A player running along a world 1 floor who jumps late, 45 px before a band's centre, clears it
+// (a band reaches only 40 px up for the feet) and lands short of the next one: only a walk into
+// a band takes the player on.
+TEST_F(StandinLayout, InWorldOneARunningJumpOverABandClearsIt) {
+    for (int map = 1; map <= mapsInWorld(1); ++map) {
+        load(1, map);
+        std::vector<float> bands;
+        for (const cEventObjectBase* e : cObjectManager::events)
+            if (e->code == 502) bands.push_back(e->x);
+        for (float band : bands) {
+            SCOPED_TRACE(roomName(1, map) + " band at " + std::to_string(band));
+            const float floorTop = currentMap->height - 80.0f;
+            enter(1, map, band - 120.0f, floorTop - 30.0f);  // bands stand 200 px apart
+            for (int f = 0; f < 5; ++f) frame(0);
+            ASSERT_EQ(K::inAir, 0);
+            bool jumped = false, landed = false;
+            for (int f = 0; f < 200 && cStageState::changeRequested == 0 && !landed; ++f) {
+                uint16_t buttons = Button::RIGHT;
+                if (!jumped && K::x >= band - 20.0f - 25.0f) jumped = true;  // a late jump
+                if (jumped && K::vy <= 0.0f) buttons |= Button::JUMP;  // held while rising
+                const bool wasInAir = K::inAir;
+                frame(buttons);
+                landed = wasInAir && !K::inAir;
+            }
+            EXPECT_TRUE(jumped && landed);
+            EXPECT_EQ(cStageState::changeRequested, 0) << "caught at " << K::x << "," << K::y;
+            EXPECT_GT(K::x, band + 20.0f) << "landed beyond it";
         }
     }
 }

@@ -27,6 +27,9 @@ constexpr int kDoorCode = 501;
 constexpr int kBandCode = 502;
 constexpr int kStripCode = 503;
 constexpr int kArrowCode = 510;
+// How far above its centre (40 px above the floor) a band reaches for the player's feet: not at
+// all, so a walk into it takes the player on while a jump over it clears it.
+constexpr int kBandReach = 0;
 // Exits lie along the floor in slots of four columns, one free column between two slots; the
 // trigger is centred on the slot (between its second and third column).
 constexpr int kSlotColumns = 4;
@@ -326,7 +329,7 @@ std::string roomObjectFile(const MapRoom& room) {
             line(cx + kTile, floorTop - 20, kDoorCode, e.row.id, 0);
             break;
         case ExitKind::Band:
-            line(cx + kTile, floorTop - 20, kBandCode, e.row.id, kTile);
+            line(cx + kTile, floorTop - 20, kBandCode, e.row.id, kBandReach);
             line(cx + 20, floorTop - 100, kArrowCode, 0, 0);
             break;
         case ExitKind::Pit:

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/game_texts.h"
 #include "base/html_log.h"
 #include "kit/platform.h"
 
@@ -51,9 +50,8 @@ int writeTemp(const char* temp, const std::string& text) {
 }  // namespace
 
 void reportWriteFailure(const std::string& path, int error) {
-    const char* line = gameText("log", "saveFailed");
     char text[512];
-    std::snprintf(text, sizeof text, "%s: %s (%s)", line ? line : "", path.c_str(), std::strerror(error));
+    std::snprintf(text, sizeof text, "セーブできませんでした: %s (%s)", path.c_str(), std::strerror(error));
     HtmlLog::WriteError("%s", text);
     HtmlLog::LineBreak();
     std::fprintf(stderr, "%s\n", KitPlatform::SjisToUtf8(text).c_str());

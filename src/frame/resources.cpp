@@ -1,5 +1,6 @@
 #include "frame/resources.h"
 
+#include <cstring>
 
 #include "frame/font.h"
 #include "kit/platform.h"
@@ -53,6 +54,9 @@ const BgmTrack kBgmTracks[] = {
     {13, "BGM/boss04.ogg"}, {14, "BGM/boss04_2.ogg"}, {15, "BGM/boss05.ogg"}, {16, "BGM/enkai.ogg"},
 };
 
+// Whether decoded sheets are kept for the next load of the same file (see keepLoadedSheets).
+bool sheetReuse = true;
+
 cSpriteSlot* slotAt(int slot) {
     if (slot < 0 || slot >= static_cast<int>(spriteSlotTable.size())) return nullptr;
     return &spriteSlotTable[slot];
@@ -88,13 +92,28 @@ void loadSprite(int slot, const char* name, int vertexBudget) {
     KitPlatform::PrintStdout("【loadSprite】 filename: %s\n\n", name ? name : "");
     cSpriteSlot* s = slotAt(slot);
     if (!s) return;
-    // A reload replaces the sheet: what the slot held is released first.
+    // Asked for the file it holds, a slot keeps its decoded sheet; a new batch is made as before.
+    if (sheetReuse && name && s->texture && std::strcmp(CTexture::Name(s->texture), name) == 0) {
+        CSprite2D::Release(s->sprite);
+        s->sprite = CSprite2D::Create(vertexBudget, 1, false);
+        CSprite2D::SetTexture(s->sprite, 0, s->texture);
+        return;
+    }
+    // Another sheet replaces it: what the slot held is released first, so the two never take
+    // memory together (a sheet another slot holds stays, and is taken from there).
     freeSlot(*s);
     s->texture = name ? CTexture::CreateFromFile(name, 14, 0) : nullptr;
     s->sprite = CSprite2D::Create(vertexBudget, 1, false);
     if (!s->texture) KitPlatform::PrintStdout("【 ! loadSprite Failed】");
     CSprite2D::SetTexture(s->sprite, 0, s->texture);
 }
+
+void keepLoadedSheets(bool on) {
+    sheetReuse = on;
+    if (!on) CTexture::FreeKept({});
+}
+
+bool loadedSheetsKept() { return sheetReuse; }
 
 void releaseSprite(int slot) {
     if (cSpriteSlot* s = slotAt(slot)) freeSlot(*s);

@@ -24,8 +24,14 @@ extern int musicVolumeSetting;
 extern int effectVolumeSetting;
 
 void initResourceTables();
+// Loads a sheet into a slot with a fresh batch. A slot asked for the file it holds keeps its
+// decoded sheet, and a sheet another slot holds is shared, so each file is decoded once.
 void loadSprite(int slot, const char* name, int vertexBudget);
 void releaseSprite(int slot);
+// Whether sheets are kept for a load of the same file (on by default): off, every load decodes
+// its file afresh, as the measurements compare against.
+void keepLoadedSheets(bool on);
+bool loadedSheetsKept();
 void drawSprite(int slot, const RectF& src, const RectF& dst, float z, uint32_t argb);
 void drawSpriteRotated(int slot, const RectF& src, const RectF& dst, float z, int angle, float offX, float offY,
                        uint32_t argb);

@@ -121,6 +121,7 @@ void releaseAtExit() {
     CSurface::Release(depthSurface);
     depthSurface = nullptr;
     releaseCommonResources();
+    CTexture::FreeKept({});
     LunaCamera::Release(mainCamera);
 }
 

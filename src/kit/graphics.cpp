@@ -116,11 +116,17 @@ struct Capture {
 // MOSSCART_PRESENT_LOG: one line per Present with the monotonic clock in nanoseconds.
 std::FILE* presentLog = nullptr;
 
+// While set, a sheet whose last owner lets go stays decoded (with no owner) for a later load of
+// the same name; CTexture::FreeKept ends that.
+bool keepReleased = false;
+
 void ReleaseTextureRef(TextureImpl* t) {
     if (!t) return;
     if (--t->refs > 0) return;
     auto it = textures.find(t->name);
-    if (it != textures.end() && it->second == t) textures.erase(it);
+    const bool listed = it != textures.end() && it->second == t;
+    if (keepReleased && listed) return;
+    if (listed) textures.erase(it);
     delete t;
 }
 
@@ -658,6 +664,24 @@ void CTexture::Release(CTexture* texture) {
         const auto held = std::count_if(pending.begin(), pending.end(), [t](const PendingQuad& p) { return p.texture == t; });
         if (held > 0 && held == t->refs) FlushPending();
     }
+}
+
+void CTexture::KeepReleased(bool on) { keepReleased = on; }
+
+void CTexture::FreeKept(const std::vector<std::string>& except) {
+    for (auto it = textures.begin(); it != textures.end();) {
+        TextureImpl* t = it->second;
+        if (t->refs > 0 || std::find(except.begin(), except.end(), t->name) != except.end()) {
+            ++it;
+            continue;
+        }
+        it = textures.erase(it);
+        delete t;
+    }
+}
+
+int CTexture::KeptCount() {
+    return static_cast<int>(std::count_if(textures.begin(), textures.end(), [](const auto& e) { return e.second->refs <= 0; }));
 }
 
 int CTexture::Width(const CTexture* texture) {

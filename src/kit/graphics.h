@@ -44,6 +44,12 @@ public:
     // reference count. Returns nullptr when the file is missing or broken.
     static CTexture* CreateFromFile(const char* name, int format, uint32_t colorKey);
     static void Release(CTexture* texture);
+    // While on, a sheet whose last reference goes stays decoded, owned by nobody, so that the next
+    // load of the same name takes it as it is. FreeKept frees every such sheet but those named in
+    // except; KeptCount tells how many there are.
+    static void KeepReleased(bool on);
+    static void FreeKept(const std::vector<std::string>& except);
+    static int KeptCount();
     static int Width(const CTexture* texture);
     static int Height(const CTexture* texture);
     static const char* Name(const CTexture* texture);

@@ -146,6 +146,7 @@ void cWorldSelectScreen::updateTransition() {
     clearStageObjects();
     cCameraState::resetPan();
     releaseWorldSheets(cStageState::world);
+    freeKeptWorldOwnSheets();  // the sheets of every world wait for the world chosen
     loadSprite(kSheetSlot, "img/system/worldselect.png", 600);
     currentScene = 4;
     if (currentBgmId == kBgmId) return;

@@ -6,6 +6,7 @@
 #include "kit/input.h"
 #include "kit/sound.h"
 #include "screens/world_select_screen.h"
+#include "stage/camera.h"
 #include "stage/game_scene.h"
 #include "stage/object_manager.h"
 #include "stage/player.h"
@@ -275,6 +276,9 @@ void cGameScene::updateGameOver() {
         restartMap();
         shooterMode = 1;
         cKobbel::setPosition(240.0f, 80.0f);
+        // The view the shooter stage is pinned to, rather than the one restartMap put on the start.
+        cCameraState::x = 0.0f;
+        cCameraState::y = 0.0f;
         cKobbel::currentTool = kShooterTool;
     }
 }

@@ -1,6 +1,7 @@
 // Building the current map afresh (new game, loaded slot, retry) and the way back to the title.
 #include "frame/scene_state.h"
 #include "frame/resources.h"
+#include "kit/graphics.h"
 #include "kit/sound.h"
 #include "screens/title_screen.h"
 #include "stage/camera.h"
@@ -74,6 +75,7 @@ void cGameScene::returnToTitle() {
     // No boss of this play is read once the title shows; it is deleted at the frame's end.
     retireCurrentBoss();
     releaseWorldSheets(cStageState::world);
+    CTexture::FreeKept({});  // no world follows the title
     cKobbel::stop();
     cKobbel::reset();
 

@@ -14,6 +14,7 @@ constexpr int kFlyingTool = 12;
 constexpr int kNoTool = 20;
 constexpr int kEndingPose = 6;
 constexpr float kDriftStart = 200.0f;
+constexpr size_t kStaffRollSlot = 29;
 }  // namespace
 
 cTableMap::cTableMap(const MapClassInfo& info) : info_(info) {
@@ -39,9 +40,12 @@ void cTableMap::load() {
 
     if (x & kMapExtraCameraLeft) cCameraState::x = 0.0f;
     if (x & kMapExtraShooterStage) {
-        loadSprite(29, "img/system/staffroll.png", kBackgroundBudget);
+        loadSprite(static_cast<int>(kStaffRollSlot), "img/system/staffroll.png", kBackgroundBudget);
         cGameScene::shooterMode = 1;
         cKobbel::currentTool = kFlyingTool;
+    } else if (kStaffRollSlot < spriteSlotTable.size() && spriteSlotTable[kStaffRollSlot].texture) {
+        // Only the shooter stage draws the staff-roll sheet: the maps after it let it go.
+        releaseSprite(static_cast<int>(kStaffRollSlot));
     }
     if (x & kMapExtraTitleMusicEnd) {
         loadSprite(17, "img/zefaquilla.png", kBackgroundBudget);

@@ -1,7 +1,10 @@
 #include "stage/world_sheets.h"
 
+#include <string>
+
 #include "frame/scene_state.h"
 #include "frame/resources.h"
+#include "kit/graphics.h"
 #include "kit/sound.h"
 #include "stage/game_scene.h"
 #include "stage/object_manager.h"
@@ -92,6 +95,11 @@ std::vector<WorldSound> worldSoundsFor(int world) {
 void loadWorldSheets() {
     const int world = cStageState::world;
     const std::vector<WorldSheet> sheets = worldSheetsFor(world);
+    // The sheets the world left behind (see releaseWorldSheets) that this world does not use go
+    // before anything new is decoded; the ones it uses are taken as they are.
+    std::vector<std::string> used;
+    for (const WorldSheet& w : sheets) used.emplace_back(w.file);
+    CTexture::FreeKept(used);
     // The world's own sheets come before its sounds, the shared last three after the volume.
     const size_t lastShared = sizeof(kEveryWorldLast) / sizeof(kEveryWorldLast[0]);
     for (size_t i = 0; i + lastShared < sheets.size(); ++i) loadSprite(sheets[i].slot, sheets[i].file, sheets[i].vertexBudget);
@@ -99,11 +107,23 @@ void loadWorldSheets() {
     applySeVolume();
     for (size_t i = sheets.size() - lastShared; i < sheets.size(); ++i)
         loadSprite(sheets[i].slot, sheets[i].file, sheets[i].vertexBudget);
+    CTexture::FreeKept({});
+}
+
+void freeKeptWorldOwnSheets() {
+    std::vector<std::string> common;
+    for (const WorldSheet& w : kEveryWorldFirst) common.emplace_back(w.file);
+    for (const WorldSheet& w : kEveryWorldLast) common.emplace_back(w.file);
+    CTexture::FreeKept(common);
 }
 
 void releaseWorldSheets(int world) {
     setGameSpeed(60, 1);
+    // The released sheets stay decoded until the next world is loaded, which keeps the ones it
+    // shares with this one (most of them) and frees the rest before it decodes its own.
+    CTexture::KeepReleased(loadedSheetsKept());
     for (int slot : kReleaseOrder) releaseSprite(slot);
+    CTexture::KeepReleased(false);
     for (cEffectObjectBase* fx : cObjectManager::effects) {
         fx->kind = 0;
         fx->active = 0;

@@ -379,7 +379,10 @@ public:
                 drawSprite(kCommonObjectSlot, RectF{0, 160, 480, 360},
                            RectF{320.0f - 9.0f * n, 240.0f - 10.0f * n, 18.0f * n, 6.0f * n}, kDepth, kOpaque);
                 // A failed save never claims success.
-                if (counter >= 20) drawText(saved ? "セーブしました！" : "セーブできませんでした…", 250, 80, kDepth);
+                if (counter >= 20) {
+                    const char* failed = gameText("savepoint", "failed");
+                    drawText(saved ? "セーブしました！" : (failed ? failed : ""), 250, 80, kDepth);
+                }
             }
         }
         if (++param2 >= 10) {

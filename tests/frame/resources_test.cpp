@@ -194,6 +194,58 @@ TEST_F(Resources, ReloadingASlotReleasesWhatItHeld) {
     EXPECT_NE(out.find(utf8(u8"【releaseSprite】\n")), std::string::npos);
 }
 
+// A slot asked again for the file it holds keeps the decoded sheet (here its file is gone, so a
+// second decode could not happen) with a fresh, empty batch; with the keeping switched off, as the
+// map-load benchmark compares, the load decodes afresh.
+TEST_F(Resources, ASlotAskedForTheFileItHoldsKeepsItsDecodedSheet) {
+    image("img/BG/BG_01.png");
+    testing::internal::CaptureStdout();
+    loadSprite(2, "img/BG/BG_01.png", 600);
+    CTexture* first = spriteSlotTable[2].texture;
+    ASSERT_NE(first, nullptr);
+    drawSprite(2, RectF{0, 0, 4, 4}, RectF{0, 0, 4, 4}, 0.0f, 0xFFFFFFFFu);
+    std::remove(dir.at("img/BG/BG_01.png").c_str());
+    loadSprite(2, "img/BG/BG_01.png", 600);
+    EXPECT_EQ(spriteSlotTable[2].texture, first);
+    ASSERT_NE(spriteSlotTable[2].sprite, nullptr);
+    EXPECT_EQ(CSprite2D::QueuedQuads(spriteSlotTable[2].sprite), 0);
+    EXPECT_EQ(CSprite2D::GetTexture(spriteSlotTable[2].sprite, 0), first);
+
+    keepLoadedSheets(false);
+    loadSprite(2, "img/BG/BG_01.png", 600);
+    keepLoadedSheets(true);
+    EXPECT_EQ(spriteSlotTable[2].texture, nullptr) << "decoded afresh, from a file that is gone";
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, utf8(u8"【loadSprite】 filename: img/BG/BG_01.png\n\n【loadSprite】 filename: img/BG/BG_01.png\n\n"
+                        u8"【loadSprite】 filename: img/BG/BG_01.png\n\n【 ! loadSprite Failed】"));
+}
+
+// Sheets released while keeping is on stay decoded for a later load of their name; FreeKept frees
+// all but the ones it is told to spare.
+TEST_F(Resources, ReleasedSheetsKeptForTheNextLoadUntilFreed) {
+    image("img/a.png");
+    image("img/b.png");
+    testing::internal::CaptureStdout();
+    loadSprite(2, "img/a.png", 600);
+    loadSprite(3, "img/b.png", 600);
+    CTexture* a = spriteSlotTable[2].texture;
+    CTexture::KeepReleased(true);
+    releaseSprite(2);
+    releaseSprite(3);
+    CTexture::KeepReleased(false);
+    EXPECT_EQ(CTexture::KeptCount(), 2);
+    std::remove(dir.at("img/a.png").c_str());
+    std::remove(dir.at("img/b.png").c_str());
+    CTexture::FreeKept({"img/a.png"});
+    EXPECT_EQ(CTexture::KeptCount(), 1);
+    loadSprite(4, "img/a.png", 600);
+    EXPECT_EQ(spriteSlotTable[4].texture, a) << "taken as it was";
+    loadSprite(5, "img/b.png", 600);
+    EXPECT_EQ(spriteSlotTable[5].texture, nullptr) << "freed, and its file is gone";
+    EXPECT_EQ(CTexture::KeptCount(), 0);
+    testing::internal::GetCapturedStdout();
+}
+
 TEST_F(Resources, ReleaseAtExitVisitsTheFirst32SlotsAndTheFont) {
     image("img/kobbel.png");
     FontTestFile f;

@@ -62,6 +62,29 @@ TEST_F(Crates, WalkingIntoACrateHalvesTheSpeedAndPutsItFlushAgainstThePlayer) {
     EXPECT_EQ(c->x, x);
 }
 
+// A hyper dash into a crate: the push halves the speed and puts the crate flush against the
+// player's leading side, and the dash's rebound then flips the speed. The two sides' tests are
+// read as one choice, so the flipped speed does not push the crate a second time, to the other
+// side (see docs/ARCHITECTURE.md, readings).
+TEST_F(Crates, AHyperDashIntoACrateSpringsBackAndLeavesItOnTheFarSide) {
+    addRow(Tile::Block, 5, 30, 12);
+    cEnemyObjectBase* c = add(30, 380.0f, 420.0f)  /* centre (400, 440) */;
+    for (float dir : {1.0f, -1.0f}) {
+        SCOPED_TRACE(dir);
+        K::setPosition(c->x - dir * (40.0f + hw() - 2.0f), 460.0f);
+        K::vx = dir * 13.0f;
+        K::currentTool = 6;
+        K::hyperDash = 1;
+        K::toolBusy = K::toolLock = 1;
+        K::pose = dir > 0 ? 20 : 21;
+        const float l = K::hitLeft, r = K::hitRight;
+        ObjectStage::interact(c);
+        EXPECT_EQ(K::hyperDash, 0) << "the dash ends against the crate";
+        EXPECT_FLOAT_EQ(K::vx, -dir * 10.4f) << "and the player springs back";
+        EXPECT_EQ(c->x, dir > 0 ? r + 40.0f : l - 40.0f) << "the crate stays on the side it was pushed from";
+    }
+}
+
 TEST_F(Crates, ACratePushedIntoAWallTileStopsFlushAndSoDoesThePlayer) {
     addRow(Tile::Block, 5, 30, 12);
     addTile(Tile::Block, 15, 11);  // wall from x 600 to 640, rows 440..480

@@ -8,6 +8,7 @@
 #include "kit/graphics.h"
 #include "kit/headless.h"
 #include "kit/image.h"
+#include "stage/camera.h"
 #include "stage/game_scene.h"
 #include "stage/player.h"
 #include "stage/save_data.h"
@@ -201,6 +202,9 @@ TEST_F(PauseRun, ShooterStageRestartsInPlace) {
     EXPECT_EQ(cKobbel::y, 80.0f);
     EXPECT_EQ(cKobbel::currentTool, 12);
     EXPECT_EQ(currentScene, 6);
+    // The view the stage is pinned to, from the restart's first frame on.
+    EXPECT_EQ(cCameraState::x, 0.0f);
+    EXPECT_EQ(cCameraState::y, 0.0f);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ const std::map<std::string, Window> kWindows = {
     {"collector", {476, 89}},
     // The sign panel: from x 125 to its right edge at 537, four rows of the 16-pixel font.
     {"sign", {412, 64}},
-    // The log's lines are read in the log and on standard error; one row, shorter than the screen.
-    {"log", {640, 16}},
+    // The save point's panel at its full size: text from (250, 80) to its right edge at 500 and
+    // its bottom at 160.
+    {"savepoint", {250, 80}},
 };
 
 class GameFont {

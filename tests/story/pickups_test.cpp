@@ -18,6 +18,7 @@
 #include "story/boss_base.h"
 #include "story/event_base.h"
 #include "story/pickups.h"
+#include "screens/world_select_screen.h"
 #include "support/player_test_stage.h"
 
 namespace fs = std::filesystem;
@@ -148,6 +149,57 @@ TEST_F(Pickups, SavePointSavesOncePerVisitAndHealsNine) {
     EXPECT_EQ(cSaveData::saveCount, 2) << "again after stepping off and back";
 }
 
+// The world-select gate opens the way to the world select for a player standing on its floor
+// line inside its width who presses UP, once the story has begun; before that it does nothing
+// and shows nothing.
+TEST_F(Pickups, WorldSelectGateOpensOnlyOnceTheStoryHasBegun) {
+    struct Case {
+        const char* name;
+        int progress;
+        float dx, bottom;
+        uint16_t pressed;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"story begun, on the line, UP", 1, 0.0f, 340.0f, Button::UP, true},
+        {"at the gate's edge", 4, -40.0f, 340.0f, Button::UP, true},
+        {"past its edge", 1, 40.5f, 340.0f, Button::UP, false},
+        {"off the floor line", 1, 0.0f, 339.5f, Button::UP, false},
+        {"not pressed", 1, 0.0f, 340.0f, 0, false},
+        {"another button", 1, 0.0f, 340.0f, Button::ITEM, false},
+        {"before the story", 0, 0.0f, 340.0f, Button::UP, false},
+        {"a broken progress value", -3, 0.0f, 340.0f, Button::UP, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gate = place(create_GoWorldSelect, 400, 300, 0);
+        cSaveData::storyProgress = c.progress;
+        cWorldSelectScreen::transitionActive = false;
+        cKobbel::x = 400.0f + c.dx;
+        cKobbel::hitBottom = c.bottom;
+        cInputState::pressed = c.pressed;
+        gate->update();
+        EXPECT_EQ(cWorldSelectScreen::transitionActive, c.opens);
+    }
+    cInputState::pressed = 0;
+    cWorldSelectScreen::transitionActive = false;
+
+    // Drawn: its sparkles every fifth frame (two swinging, one rising), only once the story has begun.
+    for (int progress : {0, 1}) {
+        SCOPED_TRACE(progress);
+        PlayerStage::end();
+        PlayerStage::begin();
+        cSaveData::storyProgress = progress;
+        auto gate = place(create_GoWorldSelect, 400, 300, 0);
+        for (int f = 0; f < 10; ++f) gate->draw();
+        EXPECT_EQ(gate->counter, progress > 0 ? 10 : 0);
+        EXPECT_EQ(PlayerStage::countEffects(2), progress > 0 ? 2 : 0);
+        EXPECT_EQ(PlayerStage::countEffects(3), progress > 0 ? 2 : 0);
+        EXPECT_EQ(PlayerStage::countEffects(4), progress > 0 ? 2 : 0);
+    }
+    cSaveData::storyProgress = 0;
+}
+
 TEST_F(Pickups, ItemBlockOpensOnlyAtTheExactHeadLine) {
     for (float head : {320.5f, 320.0f}) {
         SCOPED_TRACE(head);
@@ -258,6 +310,74 @@ TEST_F(Pickups, SmallItemsTakenWithinFortyPixels) {
     EXPECT_EQ(cucumber->removed, 1);
     cKobbel::commitPosition();
     EXPECT_EQ(cKobbel::energy, 150.0f) << "filled to the maximum, not beyond";
+}
+
+// A mushroom popped out of a block rises in the frame of its pop (vy -4, then gravity and the
+// move); a cucumber's pop of -3 moves from the next frame; a life item pops as the cucumber does.
+TEST_F(Pickups, AMushroomsPopMovesInItsOwnFrame) {
+    struct Case {
+        const char* name;
+        cEnemyObjectBase* (*make)();
+        float vyAfterPop;
+        float yAfterPop;
+    };
+    const Case cases[] = {
+        {"mushroom", create_Kinoko, -4.0f + 0.3f, 300.0f - 4.0f + 0.3f},
+        {"cucumber", create_Kyuuri, -3.0f, 300.0f},
+        {"life item", create_LifeItem, -3.0f, 300.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<cEnemyObjectBase> item(c.make());
+        item->x = 200.0f;
+        item->y = 300.0f;
+        item->vx = 1.5f;
+        item->state = 1;
+        item->move();
+        EXPECT_EQ(item->state, 0);
+        EXPECT_FLOAT_EQ(item->vy, c.vyAfterPop);
+        EXPECT_FLOAT_EQ(item->y, c.yAfterPop);
+        EXPECT_FLOAT_EQ(item->x, c.yAfterPop == 300.0f ? 200.0f : 201.5f) << "the sideways move comes with it";
+    }
+}
+
+// The life item gives two lives with a burst, the drifting one gives one without; both are
+// capped by the player's commit, and both are taken from 40 px but not beyond.
+TEST_F(Pickups, LifeItemsGiveTwoOrOneLifeUpToTheMaximum) {
+    struct Case {
+        const char* name;
+        cEnemyObjectBase* (*make)();
+        float dx;
+        int life, maxLife;
+        bool taken;
+        int lifeAfter;
+        int bursts;
+    };
+    const Case cases[] = {
+        {"life item", create_LifeItem, 0.0f, 3, 6, true, 5, 1},
+        {"life item at the maximum", create_LifeItem, 40.0f, 5, 6, true, 6, 1},
+        {"life item out of reach", create_LifeItem, 40.5f, 3, 6, false, 3, 0},
+        {"drifting life item", create_LifeItem_2, 0.0f, 3, 6, true, 4, 0},
+        {"drifting life item at the maximum", create_LifeItem_2, -40.0f, 6, 6, true, 6, 0},
+        {"drifting life item out of reach", create_LifeItem_2, -40.5f, 3, 6, false, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerStage::end();
+        PlayerStage::begin();
+        cKobbel::x = 400.0f;
+        cKobbel::y = 300.0f;
+        cKobbel::life = c.life;
+        cKobbel::maxLife = c.maxLife;
+        std::unique_ptr<cEnemyObjectBase> item(c.make());
+        item->x = cKobbel::x + c.dx;
+        item->y = cKobbel::y;
+        item->interact();
+        EXPECT_EQ(item->removed, c.taken ? 1 : 0);
+        cKobbel::commitPosition();
+        EXPECT_EQ(cKobbel::life, c.lifeAfter);
+        EXPECT_EQ(PlayerStage::countEffects(42), c.bursts);
+    }
 }
 
 TEST_F(Pickups, PopsAndDrift) {

@@ -186,6 +186,89 @@ TEST_F(Traders, CollectorPaysOneRewardPerTalk) {
     }
 }
 
+// The collector's later rewards: at stage 2 with 10 UFOs a life of capacity, at stage 3 with 15
+// the slot shows world 5 on the file select, at stage 4 with 26 only the stage; one UFO short,
+// nothing is given and the talk goes to the come-back lines.
+TEST_F(Traders, CollectorRewardsOfTheLaterStages) {
+    struct Case {
+        int stage, ufos;
+        bool paid;
+        int maxLifeAfter;
+        int slotWorldAfter;
+    };
+    const Case cases[] = {
+        {2, 10, true, 7, 2}, {2, 9, false, 6, 2},  {3, 15, true, 6, 5},
+        {3, 14, false, 6, 2}, {4, 26, true, 6, 2}, {4, 25, false, 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " with " << c.ufos << " UFOs");
+        cVexa::rewardStage = c.stage;
+        cKobbel::ufoCount = c.ufos;
+        cKobbel::maxLife = 6;
+        cKobbel::maxEnergy = 120.0f;
+        cSaveData::returnItemCount = 0;
+        cSaveData::slot = 0;
+        const int summary = cSaveData::slotSummaryIndex(0);
+        ASSERT_GE(summary, 0);
+        cSaveData::slotWorld[summary] = 2;
+        const int last = talkToCollector();
+        EXPECT_EQ(cVexa::rewardStage, c.paid ? c.stage + 1 : c.stage);
+        EXPECT_EQ(cKobbel::maxLife, c.maxLifeAfter);
+        EXPECT_EQ(cSaveData::slotWorld[summary], c.slotWorldAfter);
+        EXPECT_EQ(cKobbel::maxEnergy, 120.0f);
+        EXPECT_EQ(cSaveData::returnItemCount, 0);
+        if (c.paid) {
+            EXPECT_LT(last, 20) << "the reward lines";
+        } else {
+            EXPECT_GE(last, 20) << "the come-back lines";
+        }
+        EXPECT_EQ(cGameScene::eventMode, 0);
+    }
+}
+
+// The shop's hint follows the story: progress 0 to 4 picks text 0 to 4, anything past 4 the
+// last text, a broken negative value the first. Outside world 0 the greeting, the last hint and
+// the rest's offer have their own wording; the other texts are the same everywhere.
+TEST_F(Traders, ShopHintsFollowTheStoryAndItsWordsTheWorld) {
+    struct Case {
+        int progress, text;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 16}, {99, 16}, {-2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        cSaveData::storyProgress = c.progress;
+        shop(UP);
+        ASSERT_EQ(cVimmel::talking, 1);
+        for (int i = 0; i < 6; ++i) shop(0);
+        ASSERT_EQ(cVimmel::menuCursor, 0);
+        shop(ITEM);
+        ASSERT_EQ(cVimmel::hintOpen, 1);
+        shop(0);
+        EXPECT_EQ(cVimmel::textId, c.text);
+        for (int i = 0; i < 6; ++i) shop(0);
+        shop(ITEM);
+        EXPECT_EQ(cVimmel::hintOpen, 0);
+        shop(JUMP);
+        ASSERT_EQ(cVimmel::talking, 0);
+    }
+    cSaveData::storyProgress = 0;
+
+    for (int id = 0; id <= 16; ++id) {
+        SCOPED_TRACE(id);
+        cStageState::world = 0;
+        const std::string home = cVimmel::text(id);
+        for (int world = 1; world <= 5; ++world) {
+            cStageState::world = world;
+            ASSERT_NE(cVimmel::text(id), nullptr);
+            const bool own = id == 0 || id == 4 || id == 8;
+            EXPECT_EQ(home != cVimmel::text(id), own) << "world " << world;
+        }
+    }
+    EXPECT_EQ(cVimmel::text(17), nullptr);
+    EXPECT_EQ(cVimmel::text(-1), nullptr);
+    cStageState::world = 1;
+}
+
 TEST_F(Traders, RewardStageDoesNotLeakIntoANewGame) {
     cVexa::rewardStage = 3;
     cSaveData::slot = 0;

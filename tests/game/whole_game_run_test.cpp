@@ -44,6 +44,8 @@
 #include "story/boss_base.h"
 #include "story/rabbit_boss.h"
 #include "story/tengu_chase.h"
+#include "story/oni_boss.h"
+#include "stage/player_bullet.h"
 #include "story/raven_boss.h"
 #include "story/shooter_boss.h"
 #include "objects/enemy_base.h"
@@ -820,6 +822,38 @@ protected:
         EXPECT_EQ(cSaveData::extraToolOwned[4], 1) << "the statue taken from its pick-up";
         tap(Button::DASH);
         EXPECT_EQ(cGameScene::eventMode, 0);
+        // Off the ledge to the floor and right through the row of the extra tools' pick-ups,
+        // each window closed with DASH.
+        putPlayer(2660.0f, 2000.0f);  // carried down off the ledge to the floor
+        frames(5);
+        for (int i = 0; i < 600 && cKobbel::x < 3420.0f; ++i) {
+            if (cGameScene::eventMode == 2) {
+                frames(5);
+                tap(Button::DASH);
+            } else {
+                frame(Button::RIGHT);
+            }
+        }
+        if (cGameScene::eventMode == 2) {
+            frames(5);
+            tap(Button::DASH);
+        }
+        for (int t : {0, 1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_EQ(cSaveData::extraToolOwned[t], 1) << "extra tool " << t;
+    }
+
+    Boss05* oni() { return dynamic_cast<Boss05*>(currentBoss); }
+
+    // The oni's arena by the exits; her waiting, glide and talk (CHANGEF held).
+    void theOniArrives() {
+        travelTo(19);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(oni(), nullptr) << "the oni in her arena";
+        Boss05& b = *oni();
+        ASSERT_TRUE(until([&] { return b.phase != Boss05::kWaiting; }, 200)) << "her waiting ends";
+        ASSERT_TRUE(until([&] { return b.phase != Boss05::kEntry; }, 600, Button::CHANGEF)) << "her glide and talk";
+        ASSERT_EQ(b.phase, Boss05::kRoundOne) << "her first round";
+        frame(0);
+        EXPECT_EQ(cGameScene::eventMode, 0);
     }
 };
 
@@ -851,6 +885,11 @@ TEST_F(WholeGameRun, FromTheTitleToTheExtraEnding) {
         theCollector();
         if (HasFatalFailure()) return;
         theExtraStart();
+        if (HasFatalFailure()) return;
+    }
+    {
+        SCOPED_TRACE("stage: the extra world and the oni");
+        theOniArrives();
         if (HasFatalFailure()) return;
     }
 }

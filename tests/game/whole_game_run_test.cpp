@@ -744,6 +744,8 @@ protected:
     }
 
     int shooterRestarts = 0;
+    int mostHudLost = 0;             // the HUD's parts the oni's steps took, at most
+    bool lostInTheFinal[12] = {};    // the tools her final round's steps took
 
     // The cleared game continued: the slot the ending saved, the return item it gave back to the
     // world select, world 1 and the collector on 1_2 with the UFOs before her (the one on 1_1
@@ -855,6 +857,215 @@ protected:
         frame(0);
         EXPECT_EQ(cGameScene::eventMode, 0);
     }
+
+    // The extra ending, moved on by ITEM (each half of the last picture after its 200 draws),
+    // back on the title; the records, the slot and the global file as the exit writes it.
+    void theExtraEnding() {
+        Boss05* b = oni();
+        ASSERT_NE(b, nullptr);
+        for (int i = 0; i < 6000 && currentScene == 6; ++i) frame(i % 2 ? Button::ITEM : 0);
+        ASSERT_EQ(currentScene, 0) << "the extra ending goes back to the title";
+        frames(3);
+        EXPECT_EQ(currentBoss, nullptr) << "her record freed with the stage";
+        EXPECT_TRUE(cObjectManager::stageObjects.empty()) << "no stage object left";
+        EXPECT_TRUE(cObjectManager::events.empty()) << "no event left";
+        for (int t = 0; t < 12; ++t) EXPECT_EQ(cSaveData::extraToolOwned[t], 1) << "extra tool " << t << " given back";
+        EXPECT_EQ(cSaveData::storyProgress, 5) << "story progress after the oni";
+        EXPECT_EQ(cSaveData::achievements[0], 1) << "game clear: the ending, and again the oni";
+        EXPECT_EQ(cSaveData::achievements[1], 1) << "the doll boss, beaten with no doll hitting her";
+        EXPECT_EQ(cSaveData::achievements[2], 0) << "the rabbit's is for offering what is not there; the run refused";
+        EXPECT_EQ(cSaveData::achievements[3], 1) << "the chase's top reached without the statue form";
+        EXPECT_EQ(cSaveData::achievements[5], 1) << "every staff-roll plate shot";
+        EXPECT_EQ(cSaveData::achievements[6], 0) << "no save with an energy of 260 or more";
+        EXPECT_EQ(cSaveData::achievements[7], 0) << "no thousandth mushroom";
+        EXPECT_EQ(cSaveData::achievements[8], 1) << "the oni beaten";
+        // The slot as the save after the extra boss writes it: read back from the file.
+        const std::vector<std::string> lines = slotLines(0);
+        ASSERT_GE(lines.size(), 7u);
+        EXPECT_EQ(lines[5], "5 14") << "respawn in the extra world's hub";
+        EXPECT_EQ(lines[6], "5") << "the slot's story progress";
+        const int returns = cSaveData::returnItemCount, heals = cSaveData::healItemCount;
+        cSaveData::loadSlot();
+        EXPECT_EQ(cSaveData::storyProgress, 5);
+        EXPECT_EQ(cSaveData::returnItemCount, returns) << "the stock given back and saved";
+        EXPECT_EQ(cSaveData::healItemCount, heals);
+        for (int t = 0; t < 12; ++t) EXPECT_EQ(cSaveData::extraToolOwned[t], 1) << "extra tool " << t << " in the slot";
+        // The program's exit writes the global file (the run's teardown does the rest of the exit).
+        ASSERT_TRUE(cSaveData::saveGlobal());
+        std::ifstream global("./save/globalsave.dat");
+        std::vector<std::string> g;
+        for (std::string line; std::getline(global, line);) g.push_back(line);
+        ASSERT_GE(g.size(), 14u) << "the global file";
+        EXPECT_EQ(g[4], "1") << "the global file: game clear";
+        EXPECT_EQ(g[5], "1") << "the global file: the doll boss";
+        EXPECT_EQ(g[6], "0") << "the global file: the rabbit's";
+        EXPECT_EQ(g[7], "1") << "the global file: the chase";
+        EXPECT_EQ(g[9], "1") << "the global file: the staff roll";
+        EXPECT_EQ(g[12], "1") << "the global file: extra clear";
+    }
+
+    // A place `d` px beside (tx, ty), on the side where nothing harmful is nearest; false when
+    // both sides have something harmful within 90 px.
+    static bool besideSafely(float tx, float ty, float d, uint16_t* facing, float margin) {
+        float best = -1.0f, bx = 0.0f;
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = tx + side * d;
+            if (x < 80.0f || x > currentMap->width - 80.0f) continue;
+            float nearest = 1e9f;
+            for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+                if (o->harmful == 1 && o->removed == 0) nearest = std::min(nearest, std::hypot(x - o->x, ty - o->y) - o->contactRadius);
+            if (nearest > best) {
+                best = nearest;
+                bx = x;
+            }
+        }
+        if (best < margin) return false;
+        place(bx, ty);
+        *facing = bx > tx ? Button::LEFT : Button::RIGHT;
+        return true;
+    }
+    static void dodgeIn(float lowest) {
+        float bestX = 200.0f, bestY = 200.0f, best = -1.0f;
+        for (float y = lowest - 900.0f; y <= lowest; y += 60.0f)
+            for (float x = 120.0f; x <= currentMap->width - 120.0f; x += 80.0f) {
+                float nearest = 1e9f;
+                for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+                    if (o->harmful == 1 && o->removed == 0) nearest = std::min(nearest, std::hypot(x - o->x, y - o->y) - o->contactRadius);
+                if (currentBoss) nearest = std::min(nearest, std::hypot(x - currentBoss->x, y - currentBoss->y) - 80.0f);
+                if (nearest > best) {
+                    best = nearest;
+                    bestX = x;
+                    bestY = y;
+                }
+            }
+        place(bestX, bestY);
+    }
+
+    // Her fight, carried as the raven's is: the player put beside what it shoots (her, or in
+    // her first round's float the mini onis), facing it, firing the stun shot; away from
+    // everything harmful otherwise; at each cake of the collecting game in turn. Returns the
+    // furthest phase reached.
+    int fightTheOni() {
+        Boss05& b = *oni();
+        selectTool(1);
+        if (HasFatalFailure()) return b.phase;
+        bool fired = false;
+        int furthest = b.phase, lastPhase = -1, lastState = -1, lastLife = -1;
+        for (int f = 0; f < 30000 && b.phase < Boss05::kEndingWhiteOut && cGameScene::gameOver == 0; ++f) {
+            furthest = std::max(furthest, b.phase);
+            mostHudLost = std::max(mostHudLost, static_cast<int>(cGameScene::bossPhase));
+            if (b.phase == Boss05::kFinalRound)
+                for (int t : {1, 2, 3, 5, 6, 7, 9}) lostInTheFinal[t] = lostInTheFinal[t] || cSaveData::extraToolOwned[t] == 0;
+            if (trace && (b.phase != lastPhase || b.state != lastState || cKobbel::life != lastLife)) {
+                std::printf("oni frame %d: phase %d state %d hp %g life %d player %.0f,%.0f her %.0f,%.0f\n", f, b.phase,
+                            b.state, b.hitPoints, cKobbel::life, cKobbel::x, cKobbel::y, b.x, b.y);
+                lastPhase = b.phase;
+                lastState = b.state;
+                lastLife = cKobbel::life;
+            }
+            if (cGameScene::talkActive == 1) {
+                frame(Button::CHANGEF);
+                continue;
+            }
+            uint16_t keys = 0, facing = 0;
+            float tx = b.x, ty = b.y;
+            bool shoot = true;
+            if (b.phase == Boss05::kRoundOne && b.state == 1) {
+                const cEnemyObjectBase* mini = nullptr;
+                for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+                    if (o->kind == 106 && o->state != 5 && o->removed == 0 &&
+                        (!mini || std::hypot(o->x - cKobbel::x, o->y - cKobbel::y) < std::hypot(mini->x - cKobbel::x, mini->y - cKobbel::y)))
+                        mini = o;
+                if (mini) {
+                    tx = mini->x;
+                    ty = mini->y;
+                } else {
+                    shoot = false;
+                }
+            }
+            if (b.phase == Boss05::kFinalRound && b.state == 0) {
+                // She moves to the arena's middle: the player waits on the floor.
+                if (cKobbel::hitBottom != 3600.0f) putPlayer(1400.0f, 3600.0f);  // carried down to the floor
+                frame(0);
+                continue;
+            }
+            // The statue's touch in her second final round, and in her last once the stun shot
+            // is taken (the drill works only with the first worlds' drill, which the stand-in
+            // set never gives).
+            const bool touchRound = b.state == 3 || (b.state == 9 && cSaveData::extraToolOwned[1] == 0);
+            if (b.phase == Boss05::kFinalRound && touchRound) {
+                // Her second final round: the statue's touch. The statue taken 100 px above her,
+                // out of her reach (once no hit's stagger refuses a tool), then the player in
+                // its form carried onto her.
+                if (cKobbel::statueForm == 1) {
+                    place(b.x, b.y - 20.0f);  // carried onto her in the statue's form
+                    frame(0);
+                    continue;
+                }
+                if (cKobbel::currentTool != 4) {
+                    tap(Button::CHANGEF);
+                    continue;
+                }
+                bool clear = true;  // in her last round, none of her bullets near the place over her
+                for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
+                    if (b.state == 9 && o->harmful == 1 && o->removed == 0 && std::hypot(o->x - b.x, o->y - (b.y - 20.0f)) < o->contactRadius + 30.0f)
+                        clear = false;
+                const bool staggered = cKobbel::pose >= 16;
+                const bool ready = cKobbel::energy >= 50.0f && cKobbel::toolBusy == 0 && cKobbel::invincible == 0 &&
+                                   !staggered && clear && (b.state == 9 || cKobbel::inAir == 0);
+                if (!ready) {
+                    // Waiting for the energy and for a hit's stagger to end: on the floor, or in
+                    // her last round (only the one-way ledge under the arrival is left) on the
+                    // ledge while staggered and else at the place furthest from everything harmful.
+                    if (b.state == 9 && !staggered) {
+                        dodgeIn(3450.0f);
+                    } else {
+                        const float waitTop = b.state == 9 ? 3480.0f : 3600.0f;
+                        if (cKobbel::hitBottom != waitTop) putPlayer(b.state == 9 ? 1640.0f : 900.0f, waitTop);
+                    }
+                    frame(0);
+                    continue;
+                }
+                place(b.x, b.y - 20.0f);  // carried onto her, taking the statue's form there
+                frame(Button::ITEM);
+                continue;
+            }
+            if (cKobbel::statueForm == 1 && !(b.phase == Boss05::kFinalRound && touchRound)) {
+                // Out of the statue's form again by ITEM, away from her.
+                place(b.x + 200.0f, b.y);  // carried off her
+                tap(Button::ITEM);
+                continue;
+            }
+            if (b.phase == Boss05::kFinalRound && cKobbel::currentTool != 1 && cKobbel::statueForm == 0 && !touchRound) {
+                tap(Button::CHANGEF);
+                continue;
+            }
+            // Her arm in her second round takes a player level with her: out of its reach then.
+            if (b.phase == Boss05::kRoundTwo && b.state == 2) shoot = false;
+            if (b.phase == Boss05::kCollecting) {
+                shoot = false;
+                const cEventObjectBase* cake = nullptr;
+                for (const cEventObjectBase* e : cObjectManager::events)
+                    if (e->code == 761 && e->done == 0) cake = e;
+                if (cake && b.state >= 3) {
+                    place(cake->x, cake->y);  // carried to the cake
+                    frame(0);
+                    continue;
+                }
+            }
+            if (shoot && besideSafely(tx, ty, 110.0f, &facing, b.phase == Boss05::kFinalRound ? 100.0f : 60.0f)) {
+                const bool facesIt = (cKobbel::pose & 1) == (facing == Button::LEFT ? 1 : 0);
+                if (!facesIt) keys = facing;
+                else if (cKobbel::toolBusy == 0 && !fired && cKobbel::energy >= 5.0f) keys = Button::ITEM;
+            } else {
+                dodgeIn(3560.0f);
+            }
+            fired = keys == Button::ITEM;
+            frame(keys);
+        }
+        if (trace) std::printf("oni: phase %d state %d hp %g life %d game over %d\n", b.phase, b.state, b.hitPoints, cKobbel::life, cGameScene::gameOver);
+        return std::max(furthest, b.phase);
+    }
 };
 
 }  // namespace
@@ -890,6 +1101,16 @@ TEST_F(WholeGameRun, FromTheTitleToTheExtraEnding) {
     {
         SCOPED_TRACE("stage: the extra world and the oni");
         theOniArrives();
+        if (HasFatalFailure()) return;
+        const int reached = fightTheOni();
+        ASSERT_EQ(cGameScene::gameOver, 0) << "the player lived through her fight";
+        ASSERT_GE(reached, Boss05::kEndingWhiteOut) << "her fight won";
+        EXPECT_EQ(mostHudLost, 4) << "her four steps took the HUD's parts one by one";
+        for (int t : {1, 2, 3, 5, 6, 7, 9}) EXPECT_TRUE(lostInTheFinal[t]) << "extra tool " << t << " taken by a step";
+    }
+    {
+        SCOPED_TRACE("stage: the extra ending and the exit");
+        theExtraEnding();
         if (HasFatalFailure()) return;
     }
 }

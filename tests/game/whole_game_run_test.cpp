@@ -1,19 +1,27 @@
 // The whole game in one run of the real main loop on the stand-in set, headless, in story order:
-// the title, a new game in the file select's first slot, the opening, world 1 by the keys of
-// world_one_replay.txt (nothing placed) to the doll boss and the world select, then world by
-// world on to the end. One long test: each world is a stage of its own (a function below, run
-// under a trace that names it), so a failure reads as "stage: world 2 ..." with the checkpoint's
-// own message, and the stages after a failed one do not run.
+// the title, a new game in the file select's first slot, the opening (its talk by CHANGEF),
+// world 1 by the keys of world_one_replay.txt (nothing placed) to the doll boss and the world
+// select; world 2 and the rabbit's refused bargain; world 3, the chase and the world's last talk;
+// world 4, the raven, the last battle, the shooting stage, the staff roll and the ending, back on
+// the title; the slot continued, the UFO collector's rewards, the extra world's start, its tools,
+// the oni's fight, her final round and the extra ending, back on the title; the exit's global file.
+//
+// One long test: each world is a stage of its own (a function below, run under a trace that
+// names it), so a failure reads as "stage: world 2 ..." with the checkpoint's own message, and
+// the stages after a failed one do not run.
 //
 // Between worlds the progress travels only through the game's records and the slot file: after
 // each world the player saves at the save point on 1_1, goes back to the title through the pause
-// menu, continues the slot from the file select (the slot is read from disk) and takes the gate on
-// 1_2 to the world select.
+// menu, continues the slot from the file select (the slot is read from disk) and takes the gate
+// on 1_2 to the world select.
 //
 // Where the run carries the player it says so in a comment ("carried"): between the points of a
-// room, beside an exit or a pick-up, never through a change of map. Every change of map is the
-// real warp, door, gate or event; every talk is advanced by held keys; every boss is beaten by
-// her own rules. The run never writes a boss's, an object's or the save's fields.
+// room, beside an exit, a pick-up or a character, and through the raven's and the oni's fights
+// (beside what it shoots, facing it, or away from everything harmful), never through a change of
+// map. Every change of map is the real warp, door, gate or event; every talk is advanced by held
+// keys; every tool is taken from its pick-up; every boss is beaten by her own rules with the
+// player's shots, tools and contacts. The run never writes a boss's, an object's or the save's
+// fields. With MOSSCART_RUN_TRACE set it prints the steps that it finds by trying.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -551,6 +559,9 @@ protected:
     // staff roll's plates shot, the ending map, its saving event and the ending, back on the title.
     void worldFour() {
         ASSERT_TRUE(until([] { return currentScene == 4; }, 200));
+        EXPECT_EQ(cSaveData::toolOwned[1], 1) << "the stun shot, from its pick-up on 1_1";
+        EXPECT_EQ(cSaveData::toolOwned[2], 1) << "the bomb, from its pick-up in the doll boss's room";
+        EXPECT_EQ(cSaveData::toolOwned[4], 1) << "the statue suit, the rabbit's";
         chooseWorld(4);
         if (HasFatalFailure()) return;
         travelTo(10);
@@ -586,6 +597,7 @@ protected:
         }
         EXPECT_EQ(b->phase, Boss04::kFlyingOff) << "she flies off";
         const bool noHit = b->bonusKept == 1;
+        if (trace) std::printf("the raven's fight without a hit: %d\n", noHit ? 1 : 0);
         // From the highest ledge (its top at 80) a jump into the strip along the room's top.
         place(880.0f, 50.0f);  // carried up the climbed room to its highest ledge
         frames(3);
@@ -875,6 +887,7 @@ protected:
         EXPECT_EQ(cSaveData::achievements[1], 1) << "the doll boss, beaten with no doll hitting her";
         EXPECT_EQ(cSaveData::achievements[2], 0) << "the rabbit's is for offering what is not there; the run refused";
         EXPECT_EQ(cSaveData::achievements[3], 1) << "the chase's top reached without the statue form";
+        EXPECT_EQ(cSaveData::achievements[4], 1) << "the last battle's: the raven fought without a hit";
         EXPECT_EQ(cSaveData::achievements[5], 1) << "every staff-roll plate shot";
         EXPECT_EQ(cSaveData::achievements[6], 0) << "no save with an energy of 260 or more";
         EXPECT_EQ(cSaveData::achievements[7], 0) << "no thousandth mushroom";
@@ -900,6 +913,7 @@ protected:
         EXPECT_EQ(g[5], "1") << "the global file: the doll boss";
         EXPECT_EQ(g[6], "0") << "the global file: the rabbit's";
         EXPECT_EQ(g[7], "1") << "the global file: the chase";
+        EXPECT_EQ(g[8], "1") << "the global file: the last battle";
         EXPECT_EQ(g[9], "1") << "the global file: the staff roll";
         EXPECT_EQ(g[12], "1") << "the global file: extra clear";
     }

@@ -134,10 +134,10 @@ RoomLayout layoutRoom(const MapRoom& room) {
     RoomLayout out;
     bareRoomSize(room, out.w, out.h);
     const RoomPlacements& placed = placementsFor(room.world, room.map);
-    std::vector<ExitRow> laid;
+    std::vector<ExitRow> unlaid;
     for (const ExitRow& row : exitsOfRoom(room.world, room.map))
-        if (!laidByPlacement(placed, row)) laid.push_back(row);
-    const std::vector<ExitRow> rows = orderedExits(laid, placed.exitsFirst);
+        if (!laidByPlacement(placed, row)) unlaid.push_back(row);
+    const std::vector<ExitRow> rows = orderedExits(unlaid, placed.exitsFirst);
     if (rows.empty()) return out;
     for (;;) {
         const int w = out.w, h = out.h;

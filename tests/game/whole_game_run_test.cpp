@@ -442,9 +442,8 @@ protected:
     }
 
     // World 3: into the chase map by its gap, the talk, the climb up every ledge to the map's
-    // top (the chase's achievement); off the top into the shaft, out of the view, and the chase
-    // starts again on 3_12; from there by the exits back into the chase map, and this time at
-    // once right into the gap in its floor to 3_15, where the world's last talk ends the world.
+    // top (the chase's achievement), and on through the strip along its top edge to 3_15, where
+    // the world's last talk ends the world.
     void worldThree() {
         ASSERT_TRUE(until([] { return currentScene == 4; }, 200));
         chooseWorld(3);
@@ -460,7 +459,9 @@ protected:
         // short is jumped again from where the player stands.
         ASSERT_EQ(cKobbel::hitBottom, rowTop(118)) << "the player stands on the chase's floor";
         int jumps = 0;
-        while (cSaveData::achievements[3] == 0 && chase->fellOff == 0 && jumps++ < 200) {
+        const auto nearTheTop = [&] { return cKobbel::inAir == 0 && cKobbel::hitBottom <= rowTop(4); };
+        const auto leaving = [] { return cStageState::changeRequested != 0 || cStageState::map != 14; };
+        while (!nearTheTop() && chase->fellOff == 0 && !leaving() && jumps++ < 200) {
             const int standing = static_cast<int>(std::lround(cKobbel::hitBottom / 40.0f)) + 1;
             const int next = standing % 2 == 0 ? standing - 2 : standing - 1;
             jumpToLedge(std::max(next, 2));
@@ -469,28 +470,15 @@ protected:
                             next, cKobbel::x, cKobbel::y, cKobbel::hitBottom, cKobbel::inAir, cKobbel::life);
         }
         ASSERT_EQ(chase->fellOff, 0) << "the player kept up with the view; " << jumps << " jumps";
-        frames(3);
+
+        // Near the top a jump reaches the strip along the map's top edge (the last jump up may
+        // already have), which leads on to the world's last map. (The fall that starts the
+        // chase again is played in the chase's own run.)
+        for (int i = 0; i < 12 && !leaving(); ++i) frame(static_cast<uint16_t>(Button::RIGHT | Button::JUMP));
+        until(leaving, 60, Button::RIGHT);
+        ASSERT_TRUE(leaving()) << "the strip along the chase map's top edge";
         EXPECT_EQ(cSaveData::achievements[3], 1) << "the chase's top reached without the statue form";
-
-        // Right off the ledge into the shaft: the view leaves the player behind, and the chase
-        // starts again on 3_12 by the game's own change of map.
-        ASSERT_TRUE(until([&] { return chase->fellOff == 1; }, 400, Button::RIGHT)) << "out of the chase's view";
-        waitForMap(3, 12);
-        if (HasFatalFailure()) return;
-        auto* again = dynamic_cast<Boss03*>(currentBoss);
-        ASSERT_NE(again, nullptr) << "a new chase on 3_12";
-        throughTheChaseTalk(again);
-        if (HasFatalFailure()) return;
-
-        // By the exits back into the chase map, its talk again, and right into the gap in its
-        // floor at once.
-        travelToArrival(14, [](const WarpRow&) { return true; });
-        if (HasFatalFailure()) return;
-        chase = dynamic_cast<Boss03*>(currentBoss);
-        ASSERT_NE(chase, nullptr);
-        throughTheChaseTalk(chase);
-        if (HasFatalFailure()) return;
-        travelTo(15);
+        waitForMap(3, 15);
         if (HasFatalFailure()) return;
         EXPECT_EQ(cGameScene::bossActive, 0) << "the chase ends with its map";
 
@@ -634,7 +622,7 @@ protected:
         frame(keys);
     }
 
-    // One frame of the shooting stage: of the nine ways to steer (ITEM held), the one whose next
+    // One frame of the shooting stage: of the seventeen ways to steer (ITEM held), the one whose next
     // dozen frames keep furthest from her bullets and from everything harmful, leaning toward
     // (tx, ty) where nothing is near.
     void dodgeToward(float tx, float ty) {
@@ -642,16 +630,16 @@ protected:
             uint16_t keys;
             float dx, dy;
         };
-        constexpr float v = 5.0f;
-        const Way ways[] = {{0, 0, 0},
-                            {Button::LEFT, -v, 0},
-                            {Button::RIGHT, v, 0},
-                            {Button::UP, 0, -v},
-                            {Button::DOWN, 0, v},
-                            {Button::LEFT | Button::UP, -v, -v},
-                            {Button::LEFT | Button::DOWN, -v, v},
-                            {Button::RIGHT | Button::UP, v, -v},
-                            {Button::RIGHT | Button::DOWN, v, v}};
+        // At full speed (5 px a frame) and slowed by JUMP (2 px a frame).
+        std::vector<Way> ways{{0, 0, 0}};
+        for (const float v : {5.0f, 2.0f}) {
+            const uint16_t slow = v < 5.0f ? Button::JUMP : 0;
+            for (const Way& w : {Way{Button::LEFT, -v, 0}, Way{Button::RIGHT, v, 0}, Way{Button::UP, 0, -v},
+                                 Way{Button::DOWN, 0, v}, Way{Button::LEFT | Button::UP, -v, -v},
+                                 Way{Button::LEFT | Button::DOWN, -v, v}, Way{Button::RIGHT | Button::UP, v, -v},
+                                 Way{Button::RIGHT | Button::DOWN, v, v}})
+                ways.push_back({static_cast<uint16_t>(w.keys | slow), w.dx, w.dy});
+        }
         float best = -1e9f;
         uint16_t keys = 0;
         for (const Way& w : ways) {
@@ -701,7 +689,7 @@ protected:
     }
     std::map<const void*, std::pair<float, float>> lastSeen_;
 
-    // The four rounds won by flying 60 px left of the boss and level with her, firing; then the
+    // The four rounds won by flying level with the boss, left of her, firing; then the
     // staff roll, every plate shot (the oldest on screen first).
     void shootingStage(Boss04STG* stg) {
         int n = 0, restarts = 0;
@@ -719,7 +707,10 @@ protected:
                 ASSERT_NE(stg, nullptr);
                 continue;
             }
-            dodgeToward(aimX, stg->y);
+            // In the last round she stands still and time runs out at frame 1210: from 120 px
+            // the shots' spread keeps every shot within her reach for its four frames there, so
+            // she falls long before her rings of bombs at 810.
+            dodgeToward(stg->phase == Boss04STG::kLastRound ? std::max(20.0f, stg->x - 120.0f) : aimX, stg->y);
         }
         ASSERT_EQ(stg->phase, Boss04STG::kSinking) << "the shooting stage's boss beaten; restarts " << restarts;
         shooterRestarts = restarts;

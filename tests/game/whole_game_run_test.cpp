@@ -63,6 +63,7 @@
 #include "story/vexa.h"
 #include "story/warp_table.h"
 #include "support/game_run.h"
+#include "support/world_exits.h"
 
 namespace {
 
@@ -109,31 +110,10 @@ std::vector<Held> readReplay(const std::string& path) {
     return out;
 }
 
-// ---- the exits of a world, read from its maps' object files ---------------------------------
-
-struct Hop {
-    int code, id;  // the trigger's class code and row
-    int from;      // the map that holds it
-    const WarpRow* row;
-};
-
-const WarpTable& tableOf(int code) { return code == 501 ? kDoorWarps : code == 502 ? kTouchWarps : kEdgeWarps; }
-
-std::vector<Hop> exitsOfWorld(int world) {
-    std::vector<Hop> out;
-    for (int map = 1; map <= mapsInWorld(world); ++map) {
-        std::vector<uint8_t> bytes;
-        size_t size = 0;
-        if (!readWholeFile(mapObjectFilePath(world, map).c_str(), bytes, size)) continue;
-        MapObjectFile file;
-        parseObjectFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), file);
-        for (const MapObjectLine& l : file.lines) {
-            if (l.code < 501 || l.code > 503) continue;
-            const WarpRow* row = findWarpRow(tableOf(l.code), l.state);
-            if (row && row->world == world) out.push_back({l.code, l.state, map, row});
-        }
-    }
-    return out;
+// The exits that lead to maps of the same world.
+std::vector<Hop> sameWorld(std::vector<Hop> exits, int world) {
+    std::erase_if(exits, [world](const Hop& h) { return h.row->world != world; });
+    return exits;
 }
 
 // The slot file's lines as the game wrote them.
@@ -173,11 +153,6 @@ protected:
         ASSERT_EQ(cStageState::map, map) << "arrived on map " << world << "_" << map;
     }
 
-    cEventObjectBase* findExit(const Hop& hop) {
-        for (cEventObjectBase* e : cObjectManager::events)
-            if (e->code == hop.code && e->param == hop.id) return e;
-        return nullptr;
-    }
 
     // One exit of the current map through the loop, the player carried beside it first (UP at
     // a door, walking right into a band or a gap); the arrival checked against the row.
@@ -211,26 +186,8 @@ protected:
     // The shortest way by exits from the current map to `goal`, each exit taken.
     void travelTo(int goal) {
         const int world = cStageState::world;
-        const std::vector<Hop> exits = exitsOfWorld(world);
-        std::map<int, Hop> via;
-        std::deque<int> todo{cStageState::map};
-        std::set<int> seen{cStageState::map};
-        while (!todo.empty()) {
-            const int at = todo.front();
-            todo.pop_front();
-            for (const Hop& h : exits)
-                if (h.from == at && seen.insert(h.row->map).second) {
-                    via.emplace(h.row->map, h);
-                    todo.push_back(h.row->map);
-                }
-        }
-        std::vector<Hop> path;
-        for (int at = goal; at != cStageState::map;) {
-            auto it = via.find(at);
-            ASSERT_NE(it, via.end()) << "a way by exits to " << world << "_" << goal;
-            path.insert(path.begin(), it->second);
-            at = it->second.from;
-        }
+        const std::vector<Hop> path = pathThroughExits(sameWorld(exitsOfWorld(world), world), cStageState::map, goal);
+        ASSERT_TRUE(!path.empty() || cStageState::map == goal) << "a way by exits to " << world << "_" << goal;
         for (const Hop& h : path) {
             take(h);
             if (HasFatalFailure()) return;
@@ -242,7 +199,7 @@ protected:
     template <typename P>
     void travelToArrival(int goal, P pick) {
         const Hop* last = nullptr;
-        const std::vector<Hop> exits = exitsOfWorld(cStageState::world);
+        const std::vector<Hop> exits = sameWorld(exitsOfWorld(cStageState::world), cStageState::world);
         for (const Hop& h : exits)
             if (!last && h.row->map == goal && h.from != goal && pick(*h.row)) last = &h;
         ASSERT_NE(last, nullptr) << "an exit that arrives where the run wants on map " << goal;

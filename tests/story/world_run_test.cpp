@@ -23,46 +23,14 @@
 #include "story/event_base.h"
 #include "story/warp_table.h"
 #include "support/game_run.h"
+#include "support/world_exits.h"
 
 namespace {
 
 constexpr int kWorld = 1;
 
-struct Hop {
-    int code, id;  // the trigger's class code and row
-    int from;      // the map that holds it
-    const WarpRow* row;
-};
-
-const WarpTable& tableOf(int code) { return code == 501 ? kDoorWarps : code == 502 ? kTouchWarps : kEdgeWarps; }
-
 class WorldRun : public GameRun {
 protected:
-    // The exits of the world's maps, read from their object files.
-    std::vector<Hop> readExits() {
-        std::vector<Hop> out;
-        for (int map = 1; map <= mapsInWorld(kWorld); ++map) {
-            std::vector<uint8_t> bytes;
-            size_t size = 0;
-            EXPECT_TRUE(readWholeFile(mapObjectFilePath(kWorld, map).c_str(), bytes, size));
-            MapObjectFile file;
-            parseObjectFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), size), file);
-            mapSizes[map] = {40.0f * static_cast<float>(file.width), 40.0f * static_cast<float>(file.height)};
-            for (const MapObjectLine& l : file.lines) {
-                if (l.code < 501 || l.code > 503) continue;
-                const WarpRow* row = findWarpRow(tableOf(l.code), l.state);
-                if (row) out.push_back({l.code, l.state, map, row});
-            }
-        }
-        return out;
-    }
-
-    cEventObjectBase* findExit(const Hop& hop) {
-        for (cEventObjectBase* e : cObjectManager::events)
-            if (e->code == hop.code && e->param == hop.id) return e;
-        return nullptr;
-    }
-
     // Puts the player standing on the floor at x (its feet on floorTop) with the camera on it.
     void putPlayer(float x, float floorTop) {
         cKobbel::stop();
@@ -114,27 +82,8 @@ protected:
     }
 
     // The shortest way from the current map to `goal` through the exits.
-    std::vector<Hop> pathTo(const std::vector<Hop>& exits, int goal) {
-        std::map<int, Hop> via;
-        std::deque<int> todo{cStageState::map};
-        std::set<int> seen{cStageState::map};
-        while (!todo.empty()) {
-            const int at = todo.front();
-            todo.pop_front();
-            for (const Hop& h : exits)
-                if (h.from == at && seen.insert(h.row->map).second) {
-                    via.emplace(h.row->map, h);
-                    todo.push_back(h.row->map);
-                }
-        }
-        std::vector<Hop> path;
-        for (int at = goal; at != cStageState::map;) {
-            auto it = via.find(at);
-            if (it == via.end()) return {};
-            path.insert(path.begin(), it->second);
-            at = it->second.from;
-        }
-        return path;
+    static std::vector<Hop> pathTo(const std::vector<Hop>& exits, int goal) {
+        return pathThroughExits(exits, cStageState::map, goal);
     }
 
     std::set<int> visited;
@@ -150,7 +99,7 @@ TEST_F(WorldRun, NewGameThroughEveryExitOfWorldOne) {
     frames(60);
     visited.insert(1);
 
-    const std::vector<Hop> exits = readExits();
+    const std::vector<Hop> exits = exitsOfWorld(kWorld, &mapSizes);
     ASSERT_EQ(exits.size(), 18u) << "every row into world 1 has its exit";
     std::set<std::pair<int, int>> taken;
     for (size_t n = 0; n < exits.size(); ++n) {

@@ -63,6 +63,7 @@
 #include "story/vexa.h"
 #include "story/warp_table.h"
 #include "support/game_run.h"
+#include "support/raven_fight.h"
 #include "support/world_exits.h"
 
 namespace {
@@ -461,27 +462,8 @@ protected:
     // player is put beside her, facing her, while she hovers or winds up, and else at the place
     // furthest from her and from everything harmful, above the lava. ----
 
-    static void place(float x, float y) {
-        cKobbel::setPosition(x, y);
-        cKobbel::vx = 0.0f;
-        cKobbel::vy = 0.0f;
-    }
-    static void dodge(const Boss04& b) {
-        float bestX = 200.0f, bestY = 200.0f, best = -1.0f;
-        const float lowest = std::min(2900.0f, b.phase >= Boss04::kRound2 ? b.lavaY + 300.0f : 2900.0f);
-        for (float y = 200.0f; y <= lowest; y += 120.0f)
-            for (float x = 120.0f; x <= currentMap->width - 140.0f; x += 120.0f) {
-                float nearest = std::hypot(x - b.x, y - b.y);
-                for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
-                    if (o->harmful == 1) nearest = std::min(nearest, std::hypot(x - o->x, y - o->y));
-                if (nearest > best) {
-                    best = nearest;
-                    bestX = x;
-                    bestY = y;
-                }
-            }
-        place(bestX, bestY);
-    }
+    static void place(float x, float y) { RavenFight::place(x, y); }
+    static void dodge(const Boss04& b) { RavenFight::dodge(b); }
     // Beside her toward the room's middle when that is safe; the key that faces her, or none.
     static bool besideHer(const Boss04& b, uint16_t* facing) {
         const bool hovering = b.state == Boss04::kHover;

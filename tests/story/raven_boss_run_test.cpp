@@ -29,6 +29,7 @@
 #include "story/raven_boss.h"
 #include "story/story_events.h"
 #include "support/game_run.h"
+#include "support/raven_fight.h"
 
 namespace {
 
@@ -72,28 +73,8 @@ protected:
         return b;
     }
 
-    // The place least near to her and to every harmful object, above the lava.
-    static void dodge(const Boss04& b) {
-        float bestX = 200.0f, bestY = 200.0f, best = -1.0f;
-        const float lowest = std::min(2900.0f, b.phase >= Boss04::kRound2 ? b.lavaY + 300.0f : 2900.0f);
-        for (float y = 200.0f; y <= lowest; y += 120.0f)
-            for (float x = 120.0f; x <= currentMap->width - 140.0f; x += 120.0f) {
-                float nearest = std::hypot(x - b.x, y - b.y);
-                for (const cEnemyObjectBase* o : cObjectManager::stageObjects)
-                    if (o->harmful == 1) nearest = std::min(nearest, std::hypot(x - o->x, y - o->y));
-                if (nearest > best) {
-                    best = nearest;
-                    bestX = x;
-                    bestY = y;
-                }
-            }
-        place(bestX, bestY);
-    }
-    static void place(float x, float y) {
-        cKobbel::setPosition(x, y);
-        cKobbel::vx = 0.0f;
-        cKobbel::vy = 0.0f;
-    }
+    static void dodge(const Boss04& b) { RavenFight::dodge(b); }
+    static void place(float x, float y) { RavenFight::place(x, y); }
     // Beside her on the side toward the room's middle, when nothing harmful is near that place,
     // she is not charging and no attack of hers throws yet. True when the player was put there.
     static bool besideHer(const Boss04& b) {

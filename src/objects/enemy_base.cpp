@@ -140,7 +140,7 @@ void cEnemyObjectBase::moveWithFriction() {
 }
 
 void cEnemyObjectBase::moveTowardPlayer() {
-    angle = LunaAngle::Atan2(truncCoord(cKobbel::x - x), truncCoord(cKobbel::y - y));
+    angle = cKobbel::angleFrom(x, y);
     x += LunaAngle::Cos(angle) * vx;
     y += LunaAngle::Sin(angle) * vx;
 }

@@ -27,11 +27,6 @@ constexpr int32_t kShotDown = 10; // Enemy08's picture variant once shot down
 using StageObject::enemyValues;
 
 
-// The direction from the object to the player's committed centre.
-int32_t angleToPlayer(const cEnemyObjectBase& o) {
-    return LunaAngle::Atan2(truncCoord(cKobbel::x - o.x), truncCoord(cKobbel::y - o.y));
-}
-
 // A 48 by 48 cell of the enemy sheet centred on the object.
 void drawCentred48(const cEnemyObjectBase& o, float sx, float sy, int angle, uint32_t colour) {
     drawSpriteRotated(kEnemySheet, RectF{sx, sy, 48.0f, 48.0f},
@@ -140,7 +135,7 @@ public:
         if (!touchesPlayer(*this)) return;
         removed = 1;
         spawnEffect(x, y, kBurst, 0, 0);
-        angle = angleToPlayer(*this);
+        angle = cKobbel::angleFrom(x, y);
         playSoundEffect(kSeSacrifise);
         if (cKobbel::wallMode != 1) cKobbel::vx = LunaAngle::Cos(angle) * 10.0f;
         cKobbel::vy = LunaAngle::Sin(angle) * 10.0f;
@@ -161,7 +156,7 @@ public:
     void interact() override {
         if (!touchesPlayer(*this)) return;
         spawnEffect(x, y, kBurst, 0, 0);
-        angle = angleToPlayer(*this);
+        angle = cKobbel::angleFrom(x, y);
         cKobbel::toolLock = 0;
         cKobbel::toolBusy = 0;
         cKobbel::statueForm = 0;

@@ -126,7 +126,7 @@ public:
     KalvraBomb_Mega() { StageObject::enemyValues(*this, 110.0f, 16.0f, 20.0f, 0, 1, 0); }
     void move() override { x -= vx; }
     void interact() override {
-        param = LunaAngle::Atan2(truncCoord(cKobbel::x - x), truncCoord(cKobbel::y - y));
+        param = cKobbel::angleFrom(x, y);
         cKobbel::nextX -= LunaAngle::Cos(param) * RavenBombs::kPullPerFrame;
         cKobbel::nextY -= LunaAngle::Sin(param) * RavenBombs::kPullPerFrame;
         if (x < kMegaGone) removed = 1;

@@ -2,7 +2,9 @@
 #include "stage/player.h"
 
 #include "frame/key_config.h"
+#include "kit/angle.h"
 #include "stage/effects.h"
+#include "stage/factories.h"
 #include "stage/game_scene.h"
 #include "stage/player_collide.h"
 #include "stage/save_data.h"
@@ -324,6 +326,8 @@ void cKobbel::rebuildBox(bool duckException) {
     hitRight = nextX + hw;
     hitBottom = nextY + hh;
 }
+
+int32_t cKobbel::angleFrom(float px, float py) { return LunaAngle::Atan2(truncCoord(x - px), truncCoord(y - py)); }
 
 void cKobbel::setPosition(float px, float py) {
     nextX = px;

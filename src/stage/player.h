@@ -76,6 +76,8 @@ struct cKobbel {
 
     // Working and committed centre; the hit box is rebuilt from it (no duck exception).
     static void setPosition(float px, float py);
+    // The angle from (px, py) toward the committed centre, the distances as whole pixels.
+    static int32_t angleFrom(float px, float py);
 
     // The per-frame steps the in-game scene calls.
     static void updateControl();   // buttons to speed and pose, then the working centre moves

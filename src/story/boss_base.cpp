@@ -1,15 +1,18 @@
 #include "story/boss_base.h"
 
+#include <cmath>
 #include <vector>
 
 #include "base/game_rand.h"
 #include "frame/resources.h"
 #include "objects/enemy_base.h"
+#include "stage/camera.h"
 #include "stage/effects.h"
 #include "stage/game_scene.h"
 #include "stage/map_base.h"
 #include "stage/map_hit_object.h"
 #include "stage/object_manager.h"
+#include "stage/player.h"
 #include "story/talk_window.h"
 
 cBossBase* currentBoss = nullptr;
@@ -42,6 +45,16 @@ void freeRetiredBosses() {
     std::vector<cBossBase*> bosses;
     bosses.swap(retired());
     for (cBossBase* b : bosses) delete b;
+}
+
+void cBossBase::drawPointerFromAfar() {
+    const float dx = cKobbel::x - x;
+    const float dy = cKobbel::y - y;
+    if (std::sqrt(dx * dx + dy * dy) < 500.0f) return;
+    pointerAngle = cKobbel::angleFrom(x, y);
+    drawSpriteRotated(6, RectF{760, 360, 160, 160},
+                      RectF{cKobbel::x - cCameraState::x - 160.0f, cKobbel::y - cCameraState::y - 160.0f, 320, 320},
+                      32767.0f, pointerAngle + 32768, 0.0f, 0.0f, 0x3CFFFFFFu);
 }
 
 void cBossBase::rebuildBox() {

@@ -25,6 +25,9 @@ public:
     // 4 px a frame, solid objects snap by the sign of vx, the map's edges turn it back and a
     // boss fallen out of the bottom is thrown up.
     void collideSolidsShared();
+    // The faint pointer round the player toward her (the common-object sheet's 160 px arrow),
+    // queued while she is 500 px or more from the player; its angle kept in pointerAngle.
+    void drawPointerFromAfar();
 
     int32_t timer = 0;
     int32_t animCounter = 0;

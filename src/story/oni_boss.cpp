@@ -42,18 +42,6 @@ float distanceToPlayer(float x, float y) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-namespace {
-// A distance in whole pixels for the angle table, kept inside the integer range.
-int wholePixels(float d) {
-    if (!(d == d)) return 0;
-    if (d > 1e9f) return 1000000000;
-    if (d < -1e9f) return -1000000000;
-    return static_cast<int>(d);
-}
-}  // namespace
-
-int angleToPlayer(float x, float y) { return LunaAngle::Atan2(wholePixels(cKobbel::x - x), wholePixels(cKobbel::y - y)); }
-
 void burst(float x, float y, int kind) {
     const int a = gameRand() * 2;
     spawnEffect(x, y, kind, a, 0);
@@ -310,7 +298,7 @@ void Boss05::updateRoundOne() {
     if (timer == 1) {
         aimAngle = gameRand() * 2;
         if (y >= 3200.0f || y <= 1960.0f || x < 150.0f || x > 3500.0f)
-            aimAngle = angleToPlayer(x, y);
+            aimAngle = cKobbel::angleFrom(x, y);
     }
     if (timer <= 200) {
         x += LunaAngle::Cos(aimAngle);
@@ -529,12 +517,7 @@ void Boss05::draw() {
         cGameScene::eventMode = 0;
         drawNotices();
     }
-    if (phase >= kRoundOne && phase <= kFinalRound && distanceToPlayer(x, y) >= 500.0f) {
-        pointerAngle = angleToPlayer(x, y);
-        drawSpriteRotated(kObjectSheet, RectF{760, 360, 160, 160},
-                          RectF{cKobbel::x - cCameraState::x - 160.0f, cKobbel::y - cCameraState::y - 160.0f, 320, 320},
-                          kDepth, pointerAngle + 32768, 0.0f, 0.0f, 0x3CFFFFFFu);
-    }
+    if (phase >= kRoundOne && phase <= kFinalRound) drawPointerFromAfar();
     if (phase == kFirstTaunt || phase == kSecondTaunt) {
         timer += 1;
         drawSprite(kMessageSheet, RectF{0, 0, 550, 114}, RectF{50, 350, 550, 114}, kDepth, 0xFFFFFFFFu);

@@ -41,8 +41,6 @@ constexpr int kPartyMusic = 16;
 int countMiniOnis();
 int countCakes();
 float distanceToPlayer(float x, float y);
-// The angle from a point toward the player's centre.
-int angleToPlayer(float x, float y);
 // An effect of a kind at a point, turned by an even random angle.
 void burst(float x, float y, int kind);
 

@@ -154,7 +154,7 @@ void Boss05::finalRoundBullets() {
     if (r.small.frames.has(t)) fire(kSmallBullet, x, y, r.small.speed, aimAngle + r.small.turn);
     if (r.longs.frames.has(t)) fire(kLongBullet, x, y, r.longs.speed, aimAngle + r.longs.turn);
     if (r.bigFrame != 0 && t == r.bigFrame)
-        fire(kBigBullet, x, y, 3.0f, angleToPlayer(x, y));
+        fire(kBigBullet, x, y, 3.0f, cKobbel::angleFrom(x, y));
     if (r.sound.has(t)) playSoundEffect(kSeShot);
     if (t >= r.cycle) timer = 0;
 }

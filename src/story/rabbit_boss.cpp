@@ -310,16 +310,7 @@ void Boss02::draw() {
 void Boss02::drawSprite() {
     const float vx0 = cCameraState::x;
     const float vy0 = cCameraState::y;
-    if (pose > kCutIn) {
-        const float dx = cKobbel::x - x;
-        const float dy = cKobbel::y - y;
-        if (std::sqrt(dx * dx + dy * dy) >= 500.0f) {
-            pointerAngle = LunaAngle::Atan2(truncCoord(dx), truncCoord(dy));
-            drawSpriteRotated(kObjectSheet, RectF{760, 360, 160, 160},
-                              RectF{cKobbel::x - vx0 - 160.0f, cKobbel::y - vy0 - 160.0f, 320, 320}, kDepth,
-                              pointerAngle + 32768, 0.0f, 0.0f, 0x3CFFFFFFu);
-        }
-    }
+    if (pose > kCutIn) drawPointerFromAfar();
 
     // Cells of 40 x 60 unless the pose says otherwise; counters wrap past their last frame.
     auto cycle = [this](int32_t last, int32_t frames) {

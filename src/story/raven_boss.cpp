@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kDepth = 32767.0f;
 constexpr int kBossSheet = 16;
-constexpr int kPointerSheet = 6;
 constexpr int kMessageSheet = 25;
 constexpr int kBossBulletSheet = 28;
 
@@ -45,7 +44,6 @@ constexpr float kReach = 40.0f;    // her body and the shots that hit her
 constexpr float kLavaHurts = 420.0f;
 constexpr float kLavaBurns = 800.0f;
 constexpr float kLavaTakesBlock = 60.0f;
-constexpr float kPointerFrom = 500.0f;
 constexpr int kShakeFrames = 240;
 constexpr int kRageFrames = 240;
 constexpr int kBerserkFrames = 300;
@@ -81,10 +79,6 @@ constexpr RainLook kRain[2] = {{160, 400, 30, 549}, {200, 460, 25, 539}};
 
 float mapWidth() { return currentMap ? currentMap->width : 0.0f; }
 float mapHeight() { return currentMap ? currentMap->height : 0.0f; }
-
-int32_t angleFrom(float fromX, float fromY) {
-    return LunaAngle::Atan2(truncCoord(cKobbel::x - fromX), truncCoord(cKobbel::y - fromY));
-}
 
 void effectWithRandomTurn(float x, float y, int kind) {
     const int a = gameRand() * 2;
@@ -253,7 +247,7 @@ void Boss04::flyUp(float accel) {
     if (lavaY > kLavaTop) lavaY -= 0.2f;
 }
 
-void Boss04::aimAtPlayer() { aimAngle = angleFrom(x, y); }
+void Boss04::aimAtPlayer() { aimAngle = cKobbel::angleFrom(x, y); }
 
 void Boss04::moveAlongAim(float step) {
     x += LunaAngle::Cos(aimAngle) * step;
@@ -360,7 +354,7 @@ void Boss04::aimedFireballs() {
         spawnEffect(x, y, kPowerUp, 0, 0);
     }
     if (timer >= 100 && (timer - 100) % 20 == 0) {
-        aimAngle = angleFrom(x, y + 30.0f);
+        aimAngle = cKobbel::angleFrom(x, y + 30.0f);
         fireBallsAtPlayerSide(0, 6.0f, aimAngle);
     }
     if (timer > 239) state = kHover;
@@ -473,17 +467,7 @@ void Boss04::draw() {
     }
     if (phase == kRound1) cGameScene::eventMode = 0;
 
-    if (phase >= kRound1 && phase <= kRound3) {
-        const float dx = x - cKobbel::x;
-        const float dy = y - cKobbel::y;
-        if (std::sqrt(dx * dx + dy * dy) >= kPointerFrom) {
-            pointerAngle = LunaAngle::Atan2(truncCoord(cKobbel::x - x), truncCoord(cKobbel::y - y));
-            drawSpriteRotated(kPointerSheet, RectF{760, 360, 160, 160},
-                              RectF{cKobbel::x - cCameraState::x - 160.0f, cKobbel::y - cCameraState::y - 160.0f, 320,
-                                    320},
-                              kDepth, pointerAngle + 32768, 0.0f, 0.0f, 0x3CFFFFFFu);
-        }
-    }
+    if (phase >= kRound1 && phase <= kRound3) drawPointerFromAfar();
 
     drawBody();
     if (phase >= kRound2) drawLava();

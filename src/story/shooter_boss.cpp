@@ -52,10 +52,6 @@ bool within(float ax, float ay, float bx, float by, float d) {
     return std::sqrt(dx * dx + dy * dy) <= d;
 }
 
-int angleToPlayer(float x, float y) {
-    return LunaAngle::Atan2(truncCoord(cKobbel::x - x), truncCoord(cKobbel::y - y));
-}
-
 // Every stage object goes, each with a spark where it was, and every bullet goes out.
 void clearTheSky() {
     for (cEnemyObjectBase* o : cObjectManager::stageObjects) {
@@ -292,7 +288,7 @@ void Boss04STG::bombRings(int round, int t) {
         for (int k = 1; k <= 16; ++k) createEnemy(kRavenBomb, x, y - 20.0f, 20, kSpeedA[round], ringAngle + k * 4095);
     }
     if (t == (round == 3 ? 90 : 110)) {
-        ringAngle = angleToPlayer(x, y);
+        ringAngle = cKobbel::angleFrom(x, y);
         for (int k = 1; k <= 18; ++k) createEnemy(kRavenBomb, x, y - 20.0f, 20, kSpeedB[round], ringAngle + k * 3640);
     }
     if (t >= (round == 1 ? 180 : 160)) backToIdle();
@@ -302,7 +298,7 @@ void Boss04STG::diveAndRain(int round, int t) {
     const Dive& d = kDives[round];
     if (round == 1 || (round == 2 && t <= 2)) pose = 2;
     if (round == 3 || (round == 2 && t >= d.effectFrame)) pose = 1;
-    if (t <= 2) aimAngle = angleToPlayer(x, y);
+    if (t <= 2) aimAngle = cKobbel::angleFrom(x, y);
     if (t >= 10 && t <= 60) y += LunaAngle::Sin(aimAngle);
     if (t == d.effectFrame) {
         spawnEffect(x, y, 15, 0, 0);
@@ -331,7 +327,7 @@ bool Boss04STG::lavaPillars(int round, int t) {
 
 void Boss04STG::megaBomb(int t) {
     pose = 1;
-    aimAngle = angleToPlayer(x, y);
+    aimAngle = cKobbel::angleFrom(x, y);
     y += LunaAngle::Sin(aimAngle);
     if (t % 3 == 0 && t <= 120) {
         const int fromY = gameRand() % 500;

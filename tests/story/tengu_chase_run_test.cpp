@@ -75,6 +75,17 @@ protected:
             n += q.batch == spriteSlotTable[slot].sprite && q.src.y == sy && q.src.w == w && q.src.h == h ? 1 : 0;
         return n;
     }
+    // From 3_2, into the gap of the edge row that leads up into the chase, and on to 3_14.
+    void intoTheChaseMap() {
+        enterMap(3, 2, 440.0f, 80.0f);
+        frames(30);
+        putPlayer(leftOfEdgeGap(67), 880.0f);
+        frame(0);
+        int walked = 0;
+        while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
+        ASSERT_EQ(cStageState::changeRequested, 1);
+        waitForMap(3, 14, 60);
+    }
     void waitForMap(int world, int map, int limit) {
         for (int i = 0; i < limit && !(cStageState::world == world && cStageState::map == map &&
                                       cStageState::changeRequested == 0);
@@ -115,16 +126,9 @@ protected:
 TEST_F(TenguChaseRun, ChaseGustFlashFallRestartOnMap12ClimbAndLeave) {
     startGame(0);
     cSaveData::achievements[3] = 0;
-    enterMap(3, 2, 440.0f, 80.0f);
-    frames(30);
-
-    // Into the gap of the edge row that leads up into the chase.
-    putPlayer(leftOfEdgeGap(67), 880.0f);
-    frame(0);
+    intoTheChaseMap();
+    if (HasFatalFailure()) return;
     int walked = 0;
-    while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
-    ASSERT_EQ(cStageState::changeRequested, 1);
-    waitForMap(3, 14, 60);
     EXPECT_EQ(cCameraState::panMode, 1) << "the view climbs on its own";
     ASSERT_EQ(cGameScene::bossActive, 1);
     Boss03* first = chase();
@@ -247,13 +251,8 @@ TEST_F(TenguChaseRun, AChaseMapWithoutLedgesAndWithOddLinesOnlyStartsTheChaseAga
                "1000000000 -1000000000 452 0 0 0\n";
     }
     startGame(0);
-    enterMap(3, 2, 440.0f, 80.0f);
-    frames(30);
-    putPlayer(leftOfEdgeGap(67), 880.0f);
-    frame(0);
-    int walked = 0;
-    while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
-    waitForMap(3, 14, 60);
+    intoTheChaseMap();
+    if (HasFatalFailure()) return;
     Boss03* boss = chase();
     ASSERT_NE(boss, nullptr);
     throughTheTalk(boss);
@@ -275,13 +274,8 @@ TEST_F(TenguChaseRun, AChaseMapWithoutLedgesAndWithOddLinesOnlyStartsTheChaseAga
 TEST_F(TenguChaseRun, TheTopOfTheChaseMapLeadsOnToTheWorldsLastMap) {
     startGame(0);
     cSaveData::achievements[3] = 0;
-    enterMap(3, 2, 440.0f, 80.0f);
-    frames(30);
-    putPlayer(leftOfEdgeGap(67), 880.0f);
-    frame(0);
-    int walked = 0;
-    while (cStageState::changeRequested == 0 && walked++ < 200) frame(Button::RIGHT);
-    waitForMap(3, 14, 60);
+    intoTheChaseMap();
+    if (HasFatalFailure()) return;
     Boss03* boss = chase();
     ASSERT_NE(boss, nullptr);
     throughTheTalk(boss);

@@ -23,6 +23,7 @@
 #include "stage/camera.h"
 #include "stage/game_scene.h"
 #include "stage/map_base.h"
+#include "stage/map_table.h"
 #include "stage/world_sheets.h"
 #include "stage/object_manager.h"
 #include "stage/player.h"
@@ -381,8 +382,7 @@ protected:
     void tour(int world) {
         startGame();
         frames(30);
-        static const int kMaps[6] = {2, 6, 12, 15, 20, 20};
-        for (int map = 1; map <= kMaps[world]; ++map) {
+        for (int map = 1; map <= mapsInWorld(world); ++map) {
             enterMap(world, map, 120.0f, 200.0f);
             const std::string room = "room " + std::to_string(world) + "_" + std::to_string(map);
             for (float y = 240.0f; y < currentMap->height + 240.0f; y += 400.0f)
@@ -407,7 +407,7 @@ protected:
                 }
             toured.push_back(map);
         }
-        EXPECT_EQ(static_cast<int>(toured.size()), kMaps[world]) << "every room of the world toured";
+        EXPECT_EQ(static_cast<int>(toured.size()), mapsInWorld(world)) << "every room of the world toured";
     }
     std::vector<int> toured;
 };

@@ -83,17 +83,13 @@ void burstPair(float x, float y, int modA, int modB) {
 }  // namespace
 
 void fillEffectPool() {
-    auto& pool = cObjectManager::effects;
-    const size_t wanted = static_cast<size_t>(cObjectManager::effectPoolSize) + 1;
-    while (pool.size() < wanted) pool.push_back(new cEffectObjectBase());
+    fillPool(cObjectManager::effects, cObjectManager::effectPoolSize);
 }
 
 void spawnEffect(float x, float y, int kind, int a, int b) {
-    cObjectManager::effectCursor += 1;
-    if (cObjectManager::effectCursor >= cObjectManager::effectPoolSize) cObjectManager::effectCursor = 1;
-    const int32_t slot = cObjectManager::effectCursor;
-    if (slot < 0 || static_cast<size_t>(slot) >= cObjectManager::effects.size()) return;
-    cEffectObjectBase* fx = cObjectManager::effects[static_cast<size_t>(slot)];
+    cEffectObjectBase* fx =
+        nextPoolSlot(cObjectManager::effects, cObjectManager::effectCursor, cObjectManager::effectPoolSize);
+    if (!fx) return;
     fx->kind = kind;
     fx->frame = 0;
     fx->active = 1;

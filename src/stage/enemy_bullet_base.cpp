@@ -42,17 +42,13 @@ void cEnemyBulletBase::draw() {
 }
 
 void fillEnemyBulletPool() {
-    auto& pool = cObjectManager::enemyBullets;
-    const size_t wanted = static_cast<size_t>(cObjectManager::enemyBulletPoolSize) + 1;
-    while (pool.size() < wanted) pool.push_back(new cEnemyBulletBase());
+    fillPool(cObjectManager::enemyBullets, cObjectManager::enemyBulletPoolSize);
 }
 
 void spawnEnemyBullet(float x, float y, int angle, int angleStep, float speed, float accel) {
-    cObjectManager::enemyBulletCursor += 1;
-    if (cObjectManager::enemyBulletCursor >= cObjectManager::enemyBulletPoolSize) cObjectManager::enemyBulletCursor = 1;
-    const int32_t slot = cObjectManager::enemyBulletCursor;
-    if (slot < 0 || static_cast<size_t>(slot) >= cObjectManager::enemyBullets.size()) return;
-    cEnemyBulletBase* b = cObjectManager::enemyBullets[static_cast<size_t>(slot)];
+    cEnemyBulletBase* b = nextPoolSlot(cObjectManager::enemyBullets, cObjectManager::enemyBulletCursor,
+                                       cObjectManager::enemyBulletPoolSize);
+    if (!b) return;
     b->motion = kLaunchedMotion;
     b->sprite = kLaunchedSprite;
     b->frames = 0;

@@ -57,17 +57,13 @@ uint32_t withAlpha(uint32_t a) { return (a << 24) | 0xFFFFFFu; }
 }  // namespace
 
 void fillPlayerBulletPool() {
-    auto& pool = cObjectManager::playerShots;
-    const size_t wanted = static_cast<size_t>(cObjectManager::playerShotPoolSize) + 1;
-    while (pool.size() < wanted) pool.push_back(new cPlayerBullet());
+    fillPool(cObjectManager::playerShots, cObjectManager::playerShotPoolSize);
 }
 
 void spawnPlayerBullet(float x, float y, int kind, int drawKind, int direction) {
-    cObjectManager::playerShotCursor += 1;
-    if (cObjectManager::playerShotCursor >= cObjectManager::playerShotPoolSize) cObjectManager::playerShotCursor = 1;
-    const int32_t slot = cObjectManager::playerShotCursor;
-    if (slot < 0 || static_cast<size_t>(slot) >= cObjectManager::playerShots.size()) return;
-    cPlayerBullet* shot = cObjectManager::playerShots[static_cast<size_t>(slot)];
+    cPlayerBullet* shot =
+        nextPoolSlot(cObjectManager::playerShots, cObjectManager::playerShotCursor, cObjectManager::playerShotPoolSize);
+    if (!shot) return;
     shot->kind = kind;
     shot->drawKind = drawKind;
     shot->timer = 0;

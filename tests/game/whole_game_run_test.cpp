@@ -547,19 +547,6 @@ protected:
         theEnding();
     }
 
-    // One frame flying toward (tx, ty) with ITEM held (the slow step when near).
-    void flyToward(float tx, float ty) {
-        tx = std::clamp(tx, 10.0f, 630.0f);
-        ty = std::clamp(ty, 10.0f, 470.0f);
-        const float dx = tx - cKobbel::x, dy = ty - cKobbel::y;
-        uint16_t keys = Button::ITEM;
-        if (dx < -2.0f) keys |= Button::LEFT;
-        if (dx > 2.0f) keys |= Button::RIGHT;
-        if (dy < -2.0f) keys |= Button::UP;
-        if (dy > 2.0f) keys |= Button::DOWN;
-        if (std::fabs(dx) < 8.0f && std::fabs(dy) < 8.0f) keys |= Button::JUMP;
-        frame(keys);
-    }
 
     // One frame of the shooting stage: of the seventeen ways to steer (ITEM held), the one whose next
     // dozen frames keep furthest from her bullets and from everything harmful, leaning toward

@@ -62,19 +62,6 @@ protected:
         EXPECT_EQ(cGameScene::eventMode, 0);
         frames(60);
     }
-    // One frame flying toward (tx, ty) with ITEM held.
-    void flyToward(float tx, float ty) {
-        tx = std::clamp(tx, 10.0f, 630.0f);
-        ty = std::clamp(ty, 10.0f, 470.0f);
-        const float dx = tx - cKobbel::x, dy = ty - cKobbel::y;
-        uint16_t b = Button::ITEM;
-        if (dx < -2.0f) b |= Button::LEFT;
-        if (dx > 2.0f) b |= Button::RIGHT;
-        if (dy < -2.0f) b |= Button::UP;
-        if (dy > 2.0f) b |= Button::DOWN;
-        if (std::fabs(dx) < 8.0f && std::fabs(dy) < 8.0f) b |= Button::JUMP;  // the slow step
-        frame(b);
-    }
     // The plate the player goes for: the one furthest left that is still to be broken and that
     // the run does not mean to let go.
     static const cEnemyObjectBase* target(const cEnemyObjectBase* spared) {

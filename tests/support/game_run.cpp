@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +144,19 @@ void GameRun::restartAt(int world, int map, float x, float y) {
     cStageState::startX = x;
     cStageState::startY = y;
     cGameScene::restartMap();
+}
+
+void GameRun::flyToward(float tx, float ty) {
+    tx = std::clamp(tx, 10.0f, 630.0f);
+    ty = std::clamp(ty, 10.0f, 470.0f);
+    const float dx = tx - cKobbel::x, dy = ty - cKobbel::y;
+    uint16_t keys = Button::ITEM;
+    if (dx < -2.0f) keys |= Button::LEFT;
+    if (dx > 2.0f) keys |= Button::RIGHT;
+    if (dy < -2.0f) keys |= Button::UP;
+    if (dy > 2.0f) keys |= Button::DOWN;
+    if (std::fabs(dx) < 8.0f && std::fabs(dy) < 8.0f) keys |= Button::JUMP;
+    frame(keys);
 }
 
 void GameRun::useStandinFont() {

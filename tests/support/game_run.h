@@ -30,6 +30,9 @@ protected:
     void frames(int n, uint16_t buttons = 0);
     // A button pressed for one frame and let go in the next.
     void tap(uint16_t button);
+    // One frame of the shooting stage flying toward (tx, ty), kept on the screen, with ITEM held
+    // (firing) and the slow step once within 8 px.
+    void flyToward(float tx, float ty);
 
     // Play restarted on map world_map, the player starting at (x, y).
     static void restartAt(int world, int map, float x, float y);

@@ -120,7 +120,7 @@ void cGameScene::update() {
     cObjectManager::flushDeferredDeletes();
 }
 
-void cGameScene::layerOrder(std::vector<int>& out) {
+void cGameScene::layerOrder(std::vector<int>& out, bool talkAndBossLayers) {
     const int world = cStageState::world;
     const int map = cStageState::map;
     out.clear();
@@ -131,7 +131,7 @@ void cGameScene::layerOrder(std::vector<int>& out) {
     out.push_back(8);
     out.push_back(kBlendAdditive);
     out.push_back(14);
-    if ((world == 4 || world == 5) && bossActive == 1) out.push_back(28);
+    if ((world == 4 || world == 5) && (bossActive == 1 || talkAndBossLayers)) out.push_back(28);
     out.push_back(kBlendAlpha);
     if (shooterMode == 1) out.push_back(29);
     for (int s : {18, 12, 20, 26}) out.push_back(s);
@@ -139,7 +139,7 @@ void cGameScene::layerOrder(std::vector<int>& out) {
         out.push_back(30);
         out.push_back(31);
     }
-    if (talkActive == 1) {
+    if (talkActive == 1 || talkAndBossLayers) {
         for (int s : {21, 22, 23}) out.push_back(s);
     }
     if (world == 0 || world == 5) {
@@ -170,13 +170,7 @@ void cGameScene::draw() {
     // start or end a talk or a fight (a boss's draw does), so the batches of the talk portraits and
     // of the boss's layer are emptied whichever way the flags stand now: quads left in them while
     // they were not rendered would otherwise show in the next picture that renders them.
-    const uint8_t talkBefore = talkActive;
-    const uint8_t bossBefore = bossActive;
-    talkActive = 1;
-    bossActive = 1;
-    layerOrder(layers);
-    talkActive = talkBefore;
-    bossActive = bossBefore;
+    layerOrder(layers, true);
     slotsOf(layers, slots);
     for (int slot : slots) CSprite2D::ClearBatch(slotBatch(slot));
     beginSceneText();

@@ -46,7 +46,9 @@ struct cGameScene {
     static constexpr int kBlendAlpha = -1;
     static constexpr int kBlendAdditive = -2;
     static constexpr int kTextBatch = -3;
-    static void layerOrder(std::vector<int>& out);
+    // With talkAndBossLayers, the talk portraits' and the boss's layers are listed whatever the
+    // talk and boss flags say (the batches a frame's drawing may fill).
+    static void layerOrder(std::vector<int>& out, bool talkAndBossLayers = false);
 
     // HUD, tool selection and item window.
     static void drawHud();
